@@ -1,0 +1,51 @@
+#pragma once
+// The setup engine: the one object per process that holds the script lines and the run state.
+// Operations on it live in the modules of the engine, the commands and the app.
+
+#include "engine/ExitCodes.h"
+#include "engine/LanguageTransforms.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct SetupEngine
+{
+    bool elevationRequired = false;
+    int spawnCounter = 1;
+    bool isVista = false;
+    bool processElevated = false;
+    bool elevatedInstance = false;
+    int rebootFlag = RebootNone;
+    bool abortFlag = false;
+    bool quiet = false;
+    bool background = false;
+    bool backgroundRetry = false;
+    LanguageTransforms transforms;
+    std::vector<std::wstring> scriptLines;
+    int currentLineIndex = 0;
+    std::wstring loggingFolder;
+    std::wstring workingFolder; // ends with a backslash
+    std::wstring moduleName;
+    std::wstring installDirectory;
+    std::wstring installedVersion = L"0.0.0.0000";
+    std::wstring rootUri;
+    std::wstring setupDirectory; // ends with a backslash
+    std::wstring msiDirectory;   // ends with a backslash
+    std::wstring elevationTitle;
+    std::wstring elevationMessage;
+    std::map<std::wstring, std::wstring> specialFolders; // names include their percent signs
+    int lastElevatedExitCode = -1;                      // exit code of the last elevated copy, -1 if none
+};
+
+// Exit code of a finished run: abort gives fail, else the reboot flag decides.
+inline int ExitCodeFromFlags(const SetupEngine& engine)
+{
+    if (engine.abortFlag)
+        return ExitFail;
+    if (engine.rebootFlag == RebootNow)
+        return ExitRebootNow;
+    if (engine.rebootFlag == RebootWhenConvenient)
+        return ExitReboot;
+    return ExitSuccess;
+}

@@ -1,0 +1,3 @@
+#include "logging/Log.h"
+
+std::uint32_t EnabledSeverities = 0;

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark program (build/benchmarks/**/*Benchmark.exe) under Wine.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${PAVEX_BUILD_DIR:-$root/build}"
+"$root/tools/build.sh" "$build" >/dev/null
+# shellcheck source=tools/wine-session.sh
+source "$root/tools/wine-session.sh"
+wine_session_start "$build"
+find "$build/benchmarks" -name '*Benchmark.exe' | sort | while read -r exe; do
+    echo "== $(basename "$exe")"
+    wine "$exe" </dev/null 2>&1 | tr -d '\r'
+done

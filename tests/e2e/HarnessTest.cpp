@@ -1,0 +1,78 @@
+// The harness and the UI driver themselves: boxes are found, read and answered, and nothing hangs.
+#include "SetupHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+std::wstring BoxCommand(const std::wstring& caption, const std::wstring& text, UINT style)
+{
+    return L"\"" + e2e::BoxShowExePath() + L"\" \"" + caption + L"\" \"" + text + L"\" " + std::to_wstring(style);
+}
+
+TEST(Harness, DriverReadsAndAnswersAMessageBox)
+{
+    struct Case
+    {
+        UINT style;
+        ui::Action action;
+        int buttonId;
+        DWORD expectedExitCode;
+    };
+    const Case cases[] = {
+        {MB_YESNO, ui::Action::Press, IDNO, IDNO},
+        {MB_YESNO, ui::Action::Press, IDYES, IDYES},
+        {MB_OKCANCEL, ui::Action::Escape, 0, IDCANCEL},
+        {MB_OKCANCEL, ui::Action::Enter, 0, IDOK},
+    };
+    for (const Case& c : cases)
+    {
+        e2e::RunOptions options;
+        ui::Response response;
+        response.matches = [](const ui::DialogInfo& info) { return info.caption == L"Driver Caption"; };
+        response.action = c.action;
+        response.buttonId = c.buttonId;
+        options.responses = {response};
+        options.timeoutMs = 20000;
+        const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Driver Caption", L"Question text", c.style), options);
+
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, c.expectedExitCode) << "style " << c.style;
+        ASSERT_EQ(result.dialogs.size(), 1u);
+        EXPECT_EQ(result.dialogs[0].text, L"Question text");
+        EXPECT_TRUE(result.unexpected.empty());
+    }
+}
+
+TEST(Harness, ReportsTheButtonsOfABox)
+{
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(L"Buttons", IDNO)};
+    const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Caption", L"Buttons", MB_YESNO), options);
+    ASSERT_EQ(result.dialogs.size(), 1u);
+    EXPECT_TRUE(result.dialogs[0].HasButton(IDYES));
+    EXPECT_TRUE(result.dialogs[0].HasButton(IDNO));
+    EXPECT_FALSE(result.dialogs[0].HasButton(IDOK));
+}
+
+TEST(Harness, UnexpectedBoxIsRecordedAndClosedInsteadOfHanging)
+{
+    const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Surprise", L"Nobody expects this", MB_OK), {});
+    EXPECT_FALSE(result.timedOut);
+    ASSERT_EQ(result.unexpected.size(), 1u);
+    EXPECT_EQ(result.unexpected[0].text, L"Nobody expects this");
+}
+
+TEST(Harness, TimeOutEndsAProgramThatNeverFinishes)
+{
+    e2e::RunOptions options;
+    options.timeoutMs = 1500;
+    // A box nobody answers: the response matches nothing, so the watcher would close it; keep it open
+    // by answering it with a button the box does not have.
+    options.responses = {ui::PressOn(L"Stay", 12345)};
+    const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Caption", L"Stay", MB_OK), options);
+    EXPECT_TRUE(result.timedOut);
+}
+
+} // namespace

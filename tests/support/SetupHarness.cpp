@@ -1,0 +1,263 @@
+#include "SetupHarness.h"
+
+#include "TestPaths.h"
+
+#include <shlobj.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace e2e
+{
+namespace
+{
+
+constexpr wchar_t kSandboxRoot[] = L"C:\\pavex-e2e\\";
+
+std::wstring BuildEnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& extra)
+{
+    // Windows keeps the block sorted without regard to case; a map with a case-blind order does that.
+    struct CaseBlind
+    {
+        bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+    };
+    std::map<std::wstring, std::wstring, CaseBlind> variables;
+    wchar_t* block = GetEnvironmentStringsW();
+    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1)
+    {
+        const std::wstring text(entry);
+        const size_t equals = text.find(L'=', 1);
+        if (equals != std::wstring::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    FreeEnvironmentStringsW(block);
+    for (const auto& [name, value] : extra)
+        variables[name] = value;
+    std::wstring result;
+    for (const auto& [name, value] : variables)
+        result += name + L"=" + value + L'\0';
+    return result + L'\0';
+}
+
+void TerminateTree(DWORD rootProcessId)
+{
+    for (DWORD processId : ui::ProcessTree(rootProcessId))
+    {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId))
+        {
+            TerminateProcess(process, 0xDEAD);
+            CloseHandle(process);
+        }
+    }
+}
+
+std::wstring LocalAppData()
+{
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path);
+    return path;
+}
+
+} // namespace
+
+RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
+{
+    RunResult result;
+    std::wstring mutableLine = commandLine;
+    std::wstring environment = BuildEnvironmentBlock(options.environment);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), nullptr, &startup, &process))
+    {
+        result.exitCode = 0xFFFFFFFF;
+        return result;
+    }
+    {
+        ui::DialogWatcher watcher(process.dwProcessId, options.responses);
+        if (WaitForSingleObject(process.hProcess, options.timeoutMs) != WAIT_OBJECT_0)
+        {
+            result.timedOut = true;
+            TerminateTree(process.dwProcessId);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        watcher.Stop();
+        result.dialogs = watcher.Seen();
+        result.unexpected = watcher.Unexpected();
+    }
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+std::wstring SetupExePath()
+{
+    return kPavexSetupExe;
+}
+
+std::wstring BoxShowExePath()
+{
+    return kBoxShowExe;
+}
+
+Sandbox::Sandbox(const std::wstring& name) : m_folder(std::wstring(kSandboxRoot) + name + L"\\")
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+    std::filesystem::create_directories(m_folder);
+    std::filesystem::copy_file(SetupExePath(), ExePath(), std::filesystem::copy_options::overwrite_existing);
+    ResetUserState();
+    SetUserString(L"Software\\Pavex4\\Logging\\PavexSetup.exe", L"LogFilePath", LogPath());
+}
+
+Sandbox::~Sandbox()
+{
+    ResetUserState();
+}
+
+void Sandbox::WriteScript(const std::wstring& relativePath, const std::vector<std::wstring>& lines) const
+{
+    const std::filesystem::path path(m_folder + relativePath);
+    std::filesystem::create_directories(path.parent_path());
+    std::wstring text = L"\xFEFF";
+    for (const std::wstring& line : lines)
+        text += line + L"\r\n";
+    WriteFileBytes(path.wstring(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+}
+
+RunResult Sandbox::Run(const RunOptions& options) const
+{
+    std::wstring commandLine = L"\"" + ExePath() + L"\"";
+    if (!options.arguments.empty())
+        commandLine += L" " + options.arguments;
+    return RunProgram(commandLine, options);
+}
+
+std::string Sandbox::ReadLog() const
+{
+    return ReadFileBytes(LogPath()).value_or(std::string());
+}
+
+void Sandbox::SetProductKeyPresent() const
+{
+    SetUserString(L"Software\\Solmar", L"UserInterfaceLanguage", L"en");
+}
+
+std::wstring SetupDirectory()
+{
+    return LocalAppData() + L"\\Solmar\\Install\\";
+}
+
+void ResetUserState()
+{
+    DeleteUserKey(L"Software\\Pavex4");
+    DeleteUserKey(L"Software\\Solmar");
+    HKEY runOnce = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0, KEY_SET_VALUE,
+                      &runOnce) == ERROR_SUCCESS)
+    {
+        RegDeleteValueW(runOnce, L"PavexSetup");
+        RegCloseKey(runOnce);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(LocalAppData() + L"\\Solmar", ignored);
+}
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path)
+{
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<std::wstring> ReadFileUtf16(const std::wstring& path)
+{
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes->data()), bytes->size() / sizeof(wchar_t));
+}
+
+std::optional<std::vector<std::wstring>> ReadScript(const std::wstring& path)
+{
+    std::optional<std::wstring> text = ReadFileUtf16(path);
+    if (!text)
+        return std::nullopt;
+    if (!text->empty() && text->front() == L'\xFEFF')
+        text->erase(0, 1);
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t end; (end = text->find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text->substr(start, end - start));
+    if (start < text->size())
+        lines.push_back(text->substr(start)); // unterminated tail: shows up in assertions
+    return lines;
+}
+
+void DeleteUserKey(const std::wstring& subKey)
+{
+    RegDeleteTreeW(HKEY_CURRENT_USER, subKey.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, subKey.c_str());
+}
+
+void SetUserDword(const std::wstring& subKey, const std::wstring& name, DWORD value)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), REG_DWORD, &value, sizeof(value));
+}
+
+void SetUserString(const std::wstring& subKey, const std::wstring& name, const std::wstring& value)
+{
+    RegSetKeyValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+std::optional<DWORD> GetUserDword(const std::wstring& subKey, const std::wstring& name)
+{
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::wstring> GetUserString(const std::wstring& subKey, const std::wstring& name)
+{
+    wchar_t buffer[2048] = {};
+    DWORD size = sizeof(buffer);
+    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, buffer, &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return std::wstring(buffer);
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string result(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+    return result;
+}
+
+std::wstring Widen(const std::string& text)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(size, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+    return result;
+}
+
+} // namespace e2e

@@ -1,0 +1,85 @@
+#pragma once
+// End-to-end harness: runs PavexSetup.exe (or any program) inside the Wine session with a prepared
+// folder layout and registry state, waits with a bound, and hands the test what it needs to assert on.
+
+#include "UiDriver.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+
+struct RunResult
+{
+    DWORD exitCode = STILL_ACTIVE;
+    bool timedOut = false;
+    std::vector<ui::DialogInfo> dialogs;    // every dialog and box the process tree showed
+    std::vector<ui::DialogInfo> unexpected; // those no response expected (closed by the driver)
+};
+
+struct RunOptions
+{
+    std::wstring arguments;
+    std::vector<ui::Response> responses;
+    DWORD timeoutMs = 60000;
+    std::vector<std::pair<std::wstring, std::wstring>> environment; // extra variables for the child
+};
+
+// Starts `commandLine` and watches its process tree until it exits or the time-out ends it.
+RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options);
+
+// Path of the PavexSetup.exe under test, and of the small box-showing test program.
+std::wstring SetupExePath();
+std::wstring BoxShowExePath();
+
+// A fresh folder per test under C:\pavex-e2e with a copy of PavexSetup.exe, and a clean per-user
+// state: no logging, language or product keys, no setup directory, logging pointed into the folder.
+class Sandbox
+{
+public:
+    explicit Sandbox(const std::wstring& name);
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const std::wstring& Folder() const { return m_folder; } // ends with a backslash
+    std::wstring ExePath() const { return m_folder + L"PavexSetup.exe"; }
+    std::wstring LogPath() const { return m_folder + L"PavexSetup.log"; }
+
+    // Writes a script as the program reads it: UTF-16 LE with BOM, CR LF after each line.
+    void WriteScript(const std::wstring& relativePath, const std::vector<std::wstring>& lines) const;
+    RunResult Run(const RunOptions& options = {}) const;
+
+    std::string ReadLog() const; // the log file as UTF-8 text
+    // Marks the product key as present so that a run does not ask for the language.
+    void SetProductKeyPresent() const;
+
+private:
+    std::wstring m_folder;
+};
+
+// Per-user state shared by every run of the program.
+std::wstring SetupDirectory(); // %LOCALAPPDATA%\Solmar\Install\ .
+void ResetUserState();
+
+// Script files as the program writes them.
+std::optional<std::vector<std::wstring>> ReadScript(const std::wstring& path);
+std::optional<std::wstring> ReadFileUtf16(const std::wstring& path);
+std::optional<std::string> ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// Registry helpers under HKEY_CURRENT_USER.
+void DeleteUserKey(const std::wstring& subKey);
+void SetUserDword(const std::wstring& subKey, const std::wstring& name, DWORD value);
+void SetUserString(const std::wstring& subKey, const std::wstring& name, const std::wstring& value);
+std::optional<DWORD> GetUserDword(const std::wstring& subKey, const std::wstring& name);
+std::optional<std::wstring> GetUserString(const std::wstring& subKey, const std::wstring& name);
+
+std::string Narrow(const std::wstring& text); // UTF-8
+std::wstring Widen(const std::string& text);  // from UTF-8
+
+} // namespace e2e

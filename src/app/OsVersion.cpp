@@ -1,0 +1,69 @@
+#include "app/OsVersion.h"
+
+#include "logging/Log.h"
+
+namespace
+{
+OSVERSIONINFOEXW g_osVersion{};
+}
+
+bool ReadOsVersion()
+{
+    g_osVersion = {};
+    g_osVersion.dwOSVersionInfoSize = sizeof(g_osVersion);
+    return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&g_osVersion)) != FALSE;
+}
+
+const OSVERSIONINFOEXW& OsVersion()
+{
+    return g_osVersion;
+}
+
+bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
+                               WORD servicePackMinor, DWORD build)
+{
+    OSVERSIONINFOEXW required{};
+    required.dwOSVersionInfoSize = sizeof(required);
+    required.dwMajorVersion = major;
+    required.dwMinorVersion = minor;
+    required.wServicePackMajor = servicePackMajor;
+    required.wServicePackMinor = servicePackMinor;
+    required.dwBuildNumber = build;
+
+    ULONGLONG mask = 0;
+    mask = VerSetConditionMask(mask, VER_MAJORVERSION, condition);
+    mask = VerSetConditionMask(mask, VER_MINORVERSION, condition);
+    mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_SERVICEPACKMINOR, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_BUILDNUMBER, VER_GREATER_EQUAL);
+
+    LOG_INFO(L"IsSupportedWindowsVersion",
+             L"Current OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
+             L"%d, Build Number %d",
+             g_osVersion.dwMajorVersion, g_osVersion.dwMinorVersion, g_osVersion.wServicePackMajor,
+             g_osVersion.wServicePackMinor, g_osVersion.dwBuildNumber);
+    LOG_INFO(L"IsSupportedWindowsVersion",
+             L"Required OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
+             L"%d, Build Number %d",
+             major, minor, servicePackMajor, servicePackMinor, build);
+
+    return VerifyVersionInfoW(&required,
+                              VER_MINORVERSION | VER_MAJORVERSION | VER_BUILDNUMBER | VER_SERVICEPACKMAJOR |
+                                  VER_SERVICEPACKMINOR,
+                              mask) == TRUE;
+}
+
+bool IsVistaOrLater(DWORD major, DWORD minor, WORD servicePackMajor)
+{
+    OSVERSIONINFOEXW required{};
+    required.dwOSVersionInfoSize = sizeof(required);
+    required.dwMajorVersion = major;
+    required.dwMinorVersion = minor;
+    required.wServicePackMajor = servicePackMajor;
+
+    ULONGLONG mask = 0;
+    mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
+    return VerifyVersionInfoW(&required, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) != FALSE;
+}

@@ -1,0 +1,51 @@
+#include "app/UniqueInstance.h"
+
+#include "logging/Log.h"
+#include "platform/ProcessEnumeration.h"
+#include "ui/Messages.h"
+
+DWORD FindOtherInstance(const std::wstring& moduleName, DWORD ownId, DWORD parentId, bool& enumerated)
+{
+    DWORD found = 0;
+    enumerated = EnumerateProcesses([&](const PROCESSENTRY32W& entry) {
+        const bool sameName = wcslen(entry.szExeFile) == moduleName.size() &&
+                              CompareStringOrdinal(entry.szExeFile, -1, moduleName.c_str(), -1, TRUE) == CSTR_EQUAL;
+        if (sameName && entry.th32ProcessID != ownId && entry.th32ProcessID != parentId)
+        {
+            found = entry.th32ProcessID;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+int VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId)
+{
+    const DWORD ownId = GetCurrentProcessId();
+    if (parentProcessId != 0)
+        LOG_INFO(L"VerifyUniqueInstance",
+                 L"Checking for any process named '%s' whose Process ID is not our Process ID '%d' or our parent "
+                 L"process's ID '%d'.",
+                 moduleName.c_str(), ownId, parentProcessId);
+    else
+        LOG_INFO(L"VerifyUniqueInstance",
+                 L"Checking for any process named '%s' whose Process ID is not our Process ID '%d'.",
+                 moduleName.c_str(), ownId);
+
+    bool enumerated = false;
+    const DWORD other = FindOtherInstance(moduleName, ownId, parentProcessId, enumerated);
+    if (!enumerated)
+    {
+        LOG_ERROR(L"RunCommandWait", L"Enumerating processes failed.");
+        return 0;
+    }
+    if (other == 0)
+        return 0;
+
+    LOG_WARNING(L"VerifyUniqueInstance",
+                L"A process named '%s' with Process ID '%d' was found, aborting with error dialog.",
+                moduleName.c_str(), other);
+    PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(245), L"warning", 0x80);
+    return 2;
+}

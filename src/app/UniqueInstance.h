@@ -1,0 +1,14 @@
+#pragma once
+// At most one ordinary instance of the program runs at a time.
+
+#include <windows.h>
+
+#include <string>
+
+// 0 when no other process of this name runs (the parent, when given, does not count), else shows
+// message 245 and returns 2.
+int VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId);
+
+// The first process other than `ownId` and `parentId` whose executable name equals `moduleName` in
+// full, without regard to case; 0 when there is none.
+DWORD FindOtherInstance(const std::wstring& moduleName, DWORD ownId, DWORD parentId, bool& enumerated);

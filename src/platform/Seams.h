@@ -1,0 +1,16 @@
+#pragma once
+// Test seams: the few outcomes Wine cannot produce, or that must never happen to a test session.
+// Each seam is one environment variable, read where the one call it replaces is made. Without the
+// variable the program calls Windows as usual.
+
+#include <optional>
+#include <string>
+
+namespace seams
+{
+
+// PAVEX_SEAM_REBOOT_LOG: a file path. Restarting Windows appends a line there instead of calling
+// ExitWindowsEx, which under Wine ends every process of the session at once.
+std::optional<std::wstring> RebootLogFile();
+
+} // namespace seams

@@ -1,0 +1,88 @@
+#include "ui/LanguageDialog.h"
+
+#include "logging/Log.h"
+#include "resource.h"
+#include "ui/Messages.h"
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"LanguageDialog";
+
+struct LanguageEntry
+{
+    DWORD messageId;
+    LANGID language;
+};
+
+// The combo box sorts the names; the language travels with each entry as its item data.
+constexpr LanguageEntry kLanguages[] = {
+    {301, 1033}, {302, 1034}, {303, 1031}, {304, 1036}, {306, 1042}, {305, 1046}, {307, 2052}, {308, 31748},
+};
+} // namespace
+
+CLanguageDlg::CLanguageDlg(LANGID language) : ModalDialog(IDD_LANGUAGE), m_language(language) {}
+
+bool CLanguageDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& result)
+{
+    if (message == WM_INITDIALOG)
+    {
+        OnInitDialog();
+        result = TRUE;
+        return true;
+    }
+    if (message != WM_COMMAND)
+        return false;
+    switch (LOWORD(wParam))
+    {
+    case IDOK:
+        LOG_DEBUG(kCategory, L"OnOk");
+        End(IDOK);
+        return true;
+    case IDCANCEL:
+        LOG_DEBUG(kCategory, L"OnCancel");
+        End(0);
+        return true;
+    case IDC_LANGUAGE_LIST:
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+        {
+            OnSelChange();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CLanguageDlg::OnInitDialog()
+{
+    LOG_DEBUG(kCategory, L"OnInitDialog");
+    CenterInWorkArea();
+    SetForegroundWindow(Window());
+    SetWindowTextW(Window(), LocalizedStringFromResources(215).c_str());
+    SetDlgItemTextW(Window(), IDC_LANGUAGE_LABEL, LocalizedStringFromResources(246).c_str());
+    SetDlgItemTextW(Window(), IDOK, LocalizedStringFromResources(247).c_str());
+    SetDlgItemTextW(Window(), IDCANCEL, LocalizedStringFromResources(248).c_str());
+    for (const LanguageEntry& entry : kLanguages)
+        AddLanguage(entry.messageId, entry.language);
+}
+
+void CLanguageDlg::AddLanguage(DWORD messageId, LANGID language)
+{
+    const std::wstring name = LocalizedStringFromResources(messageId);
+    const LRESULT index = SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_ADDSTRING, 0,
+                                              reinterpret_cast<LPARAM>(name.c_str()));
+    if (index < 0)
+        return;
+    SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_SETITEMDATA, static_cast<WPARAM>(index), language);
+    if (language == m_language)
+        SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void CLanguageDlg::OnSelChange()
+{
+    const LRESULT index = SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_GETCURSEL, 0, 0);
+    if (index >= 0)
+        m_language =
+            static_cast<LANGID>(SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}

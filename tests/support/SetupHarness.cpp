@@ -104,6 +104,16 @@ std::wstring BoxShowExePath()
     return kBoxShowExe;
 }
 
+std::wstring SleeperExePath()
+{
+    return kSleeperExe;
+}
+
+std::wstring PlantedDllPath()
+{
+    return kPlantedDll;
+}
+
 Sandbox::Sandbox(const std::wstring& name) : m_folder(std::wstring(kSandboxRoot) + name + L"\\")
 {
     std::error_code ignored;

@@ -35,6 +35,8 @@ RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
 // Path of the PavexSetup.exe under test, and of the small box-showing test program.
 std::wstring SetupExePath();
 std::wstring BoxShowExePath();
+std::wstring SleeperExePath();  // a windowless program that sleeps for the milliseconds it is given
+std::wstring PlantedDllPath();  // a DLL that leaves "<its path>.loaded" behind when loaded
 
 // A fresh folder per test under C:\pavex-e2e with a copy of PavexSetup.exe, and a clean per-user
 // state: no logging, language or product keys, no setup directory, logging pointed into the folder.

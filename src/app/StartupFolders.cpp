@@ -1,0 +1,54 @@
+#include "app/StartupFolders.h"
+
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+#include "logging/Logging.h"
+
+#include <windows.h>
+
+#include <shlobj.h>
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"Run";
+}
+
+void SetWorkingFolderAndModuleName(SetupEngine& engine)
+{
+    wchar_t modulePath[MAX_PATH] = {};
+    if (GetModuleFileNameW(nullptr, modulePath, MAX_PATH) == 0)
+    {
+        LOG_ERROR(kCategory, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
+        engine.workingFolder.clear();
+        engine.moduleName.clear();
+        return;
+    }
+    wchar_t fullPath[MAX_PATH] = {};
+    wchar_t* fileName = nullptr;
+    if (GetFullPathNameW(modulePath, MAX_PATH, fullPath, &fileName) == 0 || !fileName)
+    {
+        LOG_ERROR(kCategory, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
+        return;
+    }
+    engine.moduleName = fileName;
+    engine.workingFolder.assign(fullPath, fileName - fullPath);
+    if (engine.workingFolder.empty() || engine.workingFolder.back() != L'\\')
+        engine.workingFolder += L'\\';
+    LOG_INFO(kCategory, L"Working folder is '%s', module name is '%s'.", engine.workingFolder.c_str(),
+             engine.moduleName.c_str());
+}
+
+void SetLoggingPath(SetupEngine& engine)
+{
+    if (EnabledSeverities != 0)
+    {
+        const std::wstring& path = LogFilePath();
+        engine.loggingFolder = path.substr(0, path.size() - LogFileName().size());
+        LOG_INFO(kCategory, L"Logging is enabled, logging folder file path set to '%s'", engine.loggingFolder.c_str());
+        return;
+    }
+    wchar_t localAppData[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData);
+    engine.loggingFolder = std::wstring(localAppData) + L"\\Quorvance\\Logs\\Pavex\\";
+    LOG_INFO(kCategory, L"Logging is not enabled, logging folder file path set to '%s'", engine.loggingFolder.c_str());
+}

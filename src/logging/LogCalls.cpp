@@ -1,11 +1,114 @@
-// Placeholder log calls: entries go nowhere until the logging library writes them.
+// The log calls of every module: severity test first, then formatting, then the entry.
 #include "logging/Log.h"
+#include "logging/LogEntryWriter.h"
+#include "logging/Utf.h"
 
-void LogMessage(std::uint32_t, const wchar_t*, const char*, int, const wchar_t*) {}
-void LogFormat(std::uint32_t, const wchar_t*, const char*, int, const wchar_t*, ...) {}
-void LogMessage(std::uint32_t, const wchar_t*, const char*, int, const char*) {}
-void LogFormat(std::uint32_t, const wchar_t*, const char*, int, const char*, ...) {}
-void LogMessage(std::uint32_t, const char*, const char*, int, const wchar_t*) {}
-void LogFormat(std::uint32_t, const char*, const char*, int, const wchar_t*, ...) {}
-void LogMessage(std::uint32_t, const char*, const char*, int, const char*) {}
-void LogFormat(std::uint32_t, const char*, const char*, int, const char*, ...) {}
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+
+namespace
+{
+constexpr std::size_t FormatBufferLength = 4096;
+
+// Truncating: a text longer than the buffer keeps its first FormatBufferLength - 1 characters.
+std::wstring FormatWide(const wchar_t* format, va_list args)
+{
+    wchar_t buffer[FormatBufferLength];
+    buffer[0] = L'\0';
+    _vsnwprintf(buffer, FormatBufferLength - 1, format, args);
+    buffer[FormatBufferLength - 1] = L'\0';
+    return buffer;
+}
+
+std::wstring FormatNarrow(const char* format, va_list args)
+{
+    char buffer[FormatBufferLength];
+    buffer[0] = '\0';
+    _vsnprintf(buffer, FormatBufferLength - 1, format, args);
+    buffer[FormatBufferLength - 1] = '\0';
+    return Utf8ToUtf16(buffer);
+}
+
+std::wstring Widen(const char* text)
+{
+    return Utf8ToUtf16(text != nullptr ? text : "");
+}
+
+std::wstring_view View(const wchar_t* text)
+{
+    return text != nullptr ? std::wstring_view(text) : std::wstring_view();
+}
+
+bool IsEnabled(std::uint32_t severity)
+{
+    return (severity & EnabledSeverities) != 0;
+}
+} // namespace
+
+void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* text)
+{
+    WriteLogEntry(severity, View(category), View(text));
+}
+
+void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* format, ...)
+{
+    if (!IsEnabled(severity))
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = FormatWide(format, args);
+    va_end(args);
+    WriteLogEntry(severity, View(category), text);
+}
+
+void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, int, const char* text)
+{
+    if (IsEnabled(severity))
+        WriteLogEntry(severity, View(category), Widen(text));
+}
+
+void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const char* format, ...)
+{
+    if (!IsEnabled(severity))
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = FormatNarrow(format, args);
+    va_end(args);
+    WriteLogEntry(severity, View(category), text);
+}
+
+void LogMessage(std::uint32_t severity, const char* category, const char*, int, const wchar_t* text)
+{
+    if (IsEnabled(severity))
+        WriteLogEntry(severity, Widen(category), View(text));
+}
+
+void LogFormat(std::uint32_t severity, const char* category, const char*, int, const wchar_t* format, ...)
+{
+    if (!IsEnabled(severity))
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = FormatWide(format, args);
+    va_end(args);
+    WriteLogEntry(severity, Widen(category), text);
+}
+
+void LogMessage(std::uint32_t severity, const char* category, const char*, int, const char* text)
+{
+    if (IsEnabled(severity))
+        WriteLogEntry(severity, Widen(category), Widen(text));
+}
+
+void LogFormat(std::uint32_t severity, const char* category, const char*, int, const char* format, ...)
+{
+    if (!IsEnabled(severity))
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = FormatNarrow(format, args);
+    va_end(args);
+    WriteLogEntry(severity, Widen(category), text);
+}

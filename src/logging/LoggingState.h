@@ -1,0 +1,34 @@
+#pragma once
+// The process-wide state of the logging library, set by initialisation and read by every entry.
+
+#include "logging/LogColumns.h"
+#include "logging/LogIdentity.h"
+#include "logging/LogMutex.h"
+#include "logging/MemoryUsage.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+inline constexpr DWORD DefaultLogMutexTimeoutMs = 15000;
+
+struct LoggingState
+{
+    bool initialised = false;
+    std::uint32_t entryCounter = 0; // changed only under the log mutex
+    std::vector<LogColumn> columns;
+    LogIdentity identity;
+    std::wstring logFilePath;
+    std::wstring logFileName;
+    bool traceDebug = true;                   // kept; no output depends on it
+    bool traceRelease = false;                // copy every line to the debugger output
+    bool useDefault = true;                   // kept; no output depends on it
+    std::map<std::wstring, DWORD> categories; // kept; no entry is filtered by category
+    LogMutex mutex;
+    ProcessMemoryInfoLoader psapi;
+    GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;
+    DWORD mutexTimeoutMs = DefaultLogMutexTimeoutMs;
+};
+
+LoggingState& TheLoggingState();

@@ -1,0 +1,28 @@
+#include "ui/MessageBoxIcon.h"
+
+namespace
+{
+struct NamedIcon
+{
+    const wchar_t* word;
+    UINT iconStyle;
+    const wchar_t* label;
+};
+
+constexpr NamedIcon NamedIcons[] = {
+    {L"none", 0, L"no"},
+    {L"info", MB_ICONINFORMATION, L"an information"},
+    {L"warning", MB_ICONWARNING, L"a warning"},
+    {L"error", MB_ICONERROR, L"an error"},
+};
+} // namespace
+
+MessageBoxIcon ChooseMessageBoxIcon(const std::wstring& iconWord, UINT style)
+{
+    for (const NamedIcon& icon : NamedIcons)
+    {
+        if (iconWord == icon.word)
+            return {(style & ~static_cast<UINT>(MB_USERICON)) | icon.iconStyle, icon.label, false};
+    }
+    return {style | MB_SETFOREGROUND, L"a Pavex", !iconWord.empty()};
+}

@@ -21,7 +21,16 @@ std::wstring DescribeComError(const _com_error& error, const char* sourceFile, i
 std::wstring DescribeException(const char* what, const char* sourceFile, int sourceLine);
 
 // The message text of a Windows error code, trailing line break kept; empty when there is none.
+// Insert sequences such as %1 stay in the text: no arguments are ever read for them.
 std::wstring FormatSystemMessage(DWORD code, HMODULE module, DWORD languageId);
+
+// The text IssueError logs for a code: the system message without its final line break, or
+// "Unknown error 0x" and the code in eight hex digits.
+std::wstring IssuedErrorText(HRESULT code);
+// The system message of an error object's HRESULT (its ErrorMessage), read without insert arguments.
+std::wstring ComErrorMessage(HRESULT code);
+// The HRESULT of a Windows error code: 0 or below as it is, else 0x80070000 with the low 16 bits.
+HRESULT HResultFromWin32Error(DWORD error);
 
 #define CHECK_HRESULT(hr) ::CheckHResult((hr), __FILE_NAME__, __LINE__)
 #define CHECK_HRESULT_WITH_ERROR_INFO(hr) ::CheckHResultWithErrorInfo((hr), __FILE_NAME__, __LINE__)

@@ -1,0 +1,200 @@
+// Registry conditions of script lines and the reading of registry strings.
+#include "engine/RegistryCheck.h"
+#include "engine/RegistryPath.h"
+#include "engine/RegistryValueText.h"
+#include "engine/ScriptLine.h"
+#include "logging/Log.h"
+#include "platform/UniqueHandle.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cwchar>
+
+namespace
+{
+constexpr wchar_t RegistryPathParameter[] = L"registry-path";
+constexpr wchar_t RegistryValueNameParameter[] = L"registry-value-name";
+constexpr wchar_t RegistryValueDataParameter[] = L"registry-value-data";
+constexpr wchar_t RegistryValueDataIsParameter[] = L"registry-value-data-is";
+constexpr wchar_t CompareAsNumberParameter[] = L"compare-as-number";
+constexpr wchar_t CompareAsVersionParameter[] = L"compare-as-version";
+constexpr wchar_t ResultParameter[] = L"result";
+constexpr wchar_t SuccessResult[] = L"success";
+
+constexpr wchar_t EqualToWord[] = L"equal-to";
+constexpr wchar_t LessThanWord[] = L"less-than";
+constexpr wchar_t LessThanOrEqualWord[] = L"less-than-or-equal";
+constexpr wchar_t GreaterThanWord[] = L"greater-than";
+constexpr wchar_t GreaterThanOrEqualWord[] = L"greater-than-or-equal";
+
+constexpr wchar_t KeyRootNotFoundFormat[] =
+    L"Key root not found in %s: '%s', expected HKCR, HKCU, HKLM, HKU or HKCC.";
+constexpr wchar_t KeyNotFoundFormat[] = L"Key '%s' not found. (GetLastError reports 0x%X.)";
+constexpr wchar_t KeyFoundFormat[] = L"Registry key '%s%s' found.";
+constexpr wchar_t ValueNotFoundFormat[] = L"Key '%s' value '%s' not found.";
+
+bool ValueExists(HKEY key, const std::wstring& name)
+{
+    return RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// The value as a number; 0 unless it is a 4-byte REG_DWORD.
+DWORD RegistryDword(HKEY key, const std::wstring& name)
+{
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(value))
+        return 0;
+    return value;
+}
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+int ThreeWayTextCompare(const std::wstring& a, const std::wstring& b)
+{
+    const int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Compares the registry value with the line's data; m below 0 means the registry value is smaller.
+int CompareValueWithData(HKEY key, const std::wstring& valueName, const std::wstring& data,
+                         const ScriptLine& line)
+{
+    if (line.IsYes(CompareAsNumberParameter))
+    {
+        const DWORD value = RegistryDword(key, valueName);
+        const int m = ClampToInt(std::int64_t{value} - std::int64_t{std::wcstol(data.c_str(), nullptr, 10)});
+        LOG_INFO(L"CheckRegistry", L"Value in registry: '%d', compare result %d.", static_cast<int>(value),
+                 m);
+        return m;
+    }
+    const std::wstring text = RegistryValueText(key, valueName);
+    const int m = line.IsYes(CompareAsVersionParameter) ? CompareVersionStrings(text, data)
+                                                        : ThreeWayTextCompare(text, data);
+    LOG_INFO(L"CheckRegistry", L"Value in registry: '%s', compare result %d.", text.c_str(), m);
+    return m;
+}
+
+// Applies a comparison word to m; false for a word that is not one of the five.
+bool ApplyComparisonWord(const std::wstring& word, int m, bool& answer)
+{
+    if (word.empty() || word == EqualToWord)
+        answer = m == 0;
+    else if (word == LessThanWord)
+        answer = m < 0;
+    else if (word == LessThanOrEqualWord)
+        answer = m <= 0;
+    else if (word == GreaterThanWord)
+        answer = m > 0;
+    else if (word == GreaterThanOrEqualWord)
+        answer = m >= 0;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+bool CheckRegistry(const ScriptLine& line)
+{
+    const std::wstring& comparison = line.Get(RegistryValueDataIsParameter);
+    // A missing key or value counts as smaller than anything.
+    const bool missingResult = comparison == LessThanWord || comparison == LessThanOrEqualWord;
+
+    const std::wstring& path = line.Get(RegistryPathParameter);
+    if (path.empty())
+        return true;
+
+    RegistryPath keyPath;
+    if (!SplitRegistryPath(path, keyPath))
+    {
+        LOG_ERROR(L"CheckRegistry", KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
+        return false;
+    }
+
+    UniqueRegKey key;
+    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
+    if (opened != ERROR_SUCCESS)
+    {
+        LOG_INFO(L"CheckRegistry", KeyNotFoundFormat, path.c_str(), static_cast<unsigned>(opened));
+        return missingResult;
+    }
+    LOG_INFO(L"CheckRegistry", KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
+
+    const std::wstring& valueName = line.Get(RegistryValueNameParameter);
+    if (valueName.empty())
+        return true;
+    if (!ValueExists(key.Get(), valueName))
+    {
+        LOG_INFO(L"CheckRegistry", ValueNotFoundFormat, path.c_str(), valueName.c_str());
+        return missingResult;
+    }
+    LOG_INFO(L"CheckRegistry", L"Key's value named '%s' found.", valueName.c_str());
+
+    const std::wstring& data = line.Get(RegistryValueDataParameter);
+    if (data.empty())
+        return true;
+
+    const int m = CompareValueWithData(key.Get(), valueName, data, line);
+    bool answer = missingResult;
+    if (!ApplyComparisonWord(comparison, m, answer))
+        LOG_ERROR(L"CheckRegistry", L"Unrecognized comparison operator '%s' for %s.", comparison.c_str(),
+                  RegistryValueDataIsParameter);
+    LOG_INFO(L"CheckRegistry", L"Returning %s", answer ? L"true" : L"false");
+    return answer;
+}
+
+bool RunCommandIfRegistryCheck(ScriptLine& line)
+{
+    const bool answer = CheckRegistry(line);
+    if (!answer)
+    {
+        LOG_INFO(L"RunCommandIfRegistryCheck", L"Skipping if block.");
+        line.Set(ResultParameter, SuccessResult);
+    }
+    return answer;
+}
+
+bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName, std::wstring& text)
+{
+    if (path.empty())
+        return false;
+
+    RegistryPath keyPath;
+    if (!SplitRegistryPath(path, keyPath))
+    {
+        LOG_ERROR(L"ReadRegistryString", KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
+        return false;
+    }
+
+    UniqueRegKey key;
+    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
+    if (opened != ERROR_SUCCESS)
+    {
+        LOG_ERROR(L"ReadRegistryString", KeyNotFoundFormat, path.c_str(), static_cast<unsigned>(opened));
+        return false;
+    }
+    LOG_INFO(L"ReadRegistryString", KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
+
+    if (valueName.empty())
+    {
+        text = RegistryValueText(key.Get(), valueName);
+        LOG_INFO(L"ReadRegistryString", L"Key's default value is '%s'.", text.c_str());
+        return true;
+    }
+    if (ValueExists(key.Get(), valueName))
+    {
+        text = RegistryValueText(key.Get(), valueName);
+        LOG_INFO(L"ReadRegistryString", L"Key's string value named '%s' found, its value is '%s'.",
+                 valueName.c_str(), text.c_str());
+        return true;
+    }
+    LOG_ERROR(L"ReadRegistryString", ValueNotFoundFormat, path.c_str(), valueName.c_str());
+    return false;
+}

@@ -7,6 +7,9 @@
 
 // The message in the UI language, else in English, else empty.
 std::wstring LocalizedStringFromResources(DWORD messageId);
+// The message from the table of the given language (a primary language id selects its neutral table),
+// or empty.
+std::wstring MessageInLanguage(DWORD messageId, LANGID tableLanguage);
 // A string-table entry, or empty (logged) when missing or 1,024 characters long.
 std::wstring GetResourcesString(UINT stringId, const wchar_t* name);
 // The text to show for a message-id parameter and its English script text.

@@ -1,0 +1,19 @@
+#pragma once
+// Assembling a program's command line from a script line's program, arg<N> and arg-quoted<N>
+// parameters (execute, write-registry-string, write-registry-run-once).
+
+#include "engine/ScriptLine.h"
+#include "engine/SetupEngine.h"
+
+#include <string>
+
+// prefix + program (special-folder variable expanded, else relative to the working folder when no such
+// file exists; quoted when it holds a space) + the arguments appended to argumentText. An unrecognised
+// variable sets the error flag and leaves the program out. An empty program raises E_FAIL.
+std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line, const std::wstring& prefix,
+                              std::wstring argumentText, bool& error, bool forceNoQuotes);
+
+// Appends the value of the named parameter to the argument text, after a space when the text is not
+// empty; quoted when forced or when it holds a space, never when quotes are forced off.
+void AddArgument(const ScriptLine& line, const std::wstring& parameterName, std::wstring& argumentText,
+                 bool forceQuotes, bool forceNoQuotes);

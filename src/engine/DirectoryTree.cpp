@@ -1,0 +1,36 @@
+#include "engine/DirectoryTree.h"
+
+#include "logging/Log.h"
+#include "reporting/Errors.h"
+
+#include <windows.h>
+
+bool CreateDirectoryTree(const std::wstring& path)
+{
+    if (path.empty() || path == L"\\")
+    {
+        LOG_ERROR(L"CreateDirectoryTree", L"Drive not found.");
+        return false;
+    }
+
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return true;
+
+    const std::wstring::size_type separator = path.rfind(L'\\');
+    const std::wstring parent = separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+    if (!CreateDirectoryTree(parent))
+        return false;
+
+    if (!::CreateDirectoryW(path.c_str(), nullptr))
+    {
+        const DWORD error = ::GetLastError();
+        // A path with a final backslash names the folder its parent step has just created.
+        if (error == ERROR_ALREADY_EXISTS && path.ends_with(L'\\'))
+            return true;
+        LOG_ERROR(L"CreateDirectoryTree", L"Failed to create folder '%s'. GetLastError: 0x%X, '%s'",
+                  path.c_str(), error, FormatSystemMessage(error, nullptr, 0).c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "engine/SetupDirectories.h"
+
+#include "engine/SpecialFolders.h"
+#include "logging/Log.h"
+#include "reporting/Errors.h"
+#include "resource.h"
+#include "ui/Messages.h"
+
+#include <shlobj.h>
+
+namespace
+{
+bool IsDirectory(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The generation before Pavex5 kept its files here; an upgrade goes on using them.
+constexpr wchar_t previousGenerationFolder[] = L"\\Pavex4";
+constexpr wchar_t upgradingProductFolder[] = L"Pavex5";
+} // namespace
+
+void SetSetupDirectory(SetupEngine& engine)
+{
+    std::wstring base;
+    GetSpecialFolder(CSIDL_LOCAL_APPDATA, base);
+    SetSetupDirectory(engine, base, GetResourcesString(IDS_SETUP_DIRECTORY, L"Setup Directory"));
+}
+
+void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
+                       const std::wstring& productFolderName)
+{
+    // The temporary folder, the fallback base, comes with a final backslash.
+    std::wstring base = baseFolder;
+    if (base.ends_with(L'\\'))
+        base.pop_back();
+
+    std::wstring directory = base + previousGenerationFolder;
+    if (IsDirectory(directory) && productFolderName == upgradingProductFolder)
+    {
+        LOG_INFO(L"SetSetupDirectory", L"Folder '%s' found, upgrading an existing Pavex 4 install in place.",
+                 directory.c_str());
+    }
+    else
+    {
+        directory = base + L"\\" + productFolderName;
+    }
+
+    ::CreateDirectoryW(directory.c_str(), nullptr);
+    directory += L"\\Install";
+    ::CreateDirectoryW(directory.c_str(), nullptr);
+    directory += L'\\';
+    engine.setupDirectory = directory;
+    LOG_INFO(L"SetSetupDirectory", L"PavexSetup.exe install folder set to '%s'.",
+             engine.setupDirectory.c_str());
+}
+
+void SetMsiDirectory(SetupEngine& engine)
+{
+    engine.msiDirectory = engine.setupDirectory + L"Installers\\";
+    if (!IsDirectory(engine.msiDirectory) && !::CreateDirectoryW(engine.msiDirectory.c_str(), nullptr))
+        LOG_ERROR(L"SetMsiDirectory", L"Failed to create Installers directory '%s'.",
+                  engine.msiDirectory.c_str());
+}
+
+std::wstring GetTargetFilePath(const SetupEngine& engine, const std::wstring& path)
+{
+    const std::wstring::size_type separator = path.find_last_of(L"\\/");
+    const std::wstring target =
+        engine.setupDirectory + (separator == std::wstring::npos ? path : path.substr(separator + 1));
+    LOG_INFO(L"GetTargetFilePath", L"PavexSetup target file path set to '%s'", target.c_str());
+    return target;
+}

@@ -1,0 +1,230 @@
+#include "engine/CommandLineBuilder.h"
+
+#include "ScratchFolder.h"
+
+#include <comdef.h>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Fields = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
+
+ScriptLine MakeLine(const Fields& fields)
+{
+    ScriptLine line;
+    line.Set(L"", L"execute");
+    for (const auto& [name, value] : fields)
+        line.Set(name, value);
+    return line;
+}
+
+struct BuildCase
+{
+    const char* name;
+    Fields fields;
+    const wchar_t* prefix;
+    const wchar_t* argumentText;
+    bool forceNoQuotes;
+    const wchar_t* expected;
+    bool error;
+};
+
+void PrintTo(const BuildCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BuildCommandLineTest : public testing::TestWithParam<BuildCase>
+{
+};
+
+TEST_P(BuildCommandLineTest, AssemblesProgramAndArguments)
+{
+    const BuildCase& c = GetParam();
+    SetupEngine engine;
+    engine.workingFolder = L"C:\\Media\\";
+    engine.msiDirectory = L"C:\\Setup\\Installers\\";
+    bool error = !c.error;
+    EXPECT_EQ(BuildCommandLine(engine, MakeLine(c.fields), c.prefix, c.argumentText, error, c.forceNoQuotes),
+              c.expected);
+    EXPECT_EQ(error, c.error);
+}
+
+// Programs that do not exist are taken from the working folder C:\Media\.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildCommandLineTest,
+    testing::Values(
+        BuildCase{"ProgramOnly", {{L"program", L"tool.exe"}}, L"", L"", false, L"C:\\Media\\tool.exe", false},
+        BuildCase{"ExpandedVariable",
+                  {{L"program", L"%MsiDirectory%tool.exe"}, {L"arg1", L"/x"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Setup\\Installers\\tool.exe /x",
+                  false},
+        BuildCase{"ProgramWithSpaceQuoted",
+                  {{L"program", L"My Tool.exe"}},
+                  L"",
+                  L"",
+                  true,
+                  L"\"C:\\Media\\My Tool.exe\"",
+                  false},
+        BuildCase{"PrefixJoinedAsIs",
+                  {{L"program", L"t.exe"}},
+                  L"cmd /c ",
+                  L"",
+                  false,
+                  L"cmd /c C:\\Media\\t.exe",
+                  false},
+        BuildCase{"ArgumentsOneAndThreeWithoutTwo",
+                  {{L"program", L"t.exe"}, {L"arg1", L"one"}, {L"arg3", L"three"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe one",
+                  false},
+        BuildCase{"NoLeadingZeros",
+                  {{L"program", L"t.exe"}, {L"arg01", L"one"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe",
+                  false},
+        BuildCase{"PlainAndQuotedMixed",
+                  {{L"program", L"t.exe"}, {L"arg1", L"a"}, {L"arg-quoted2", L"b"}, {L"arg3", L"c d"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe a \"b\" \"c d\"",
+                  false},
+        BuildCase{"PlainWinsOverQuotedOfTheSameNumber",
+                  {{L"program", L"t.exe"}, {L"arg1", L"p"}, {L"arg-quoted1", L"q"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe p",
+                  false},
+        BuildCase{"ForceNoQuotes",
+                  {{L"program", L"t.exe"}, {L"arg1", L"a b"}, {L"arg-quoted2", L"c"}},
+                  L"",
+                  L"",
+                  true,
+                  L"C:\\Media\\t.exe a b c",
+                  false},
+        BuildCase{"InnerQuotesNotEscaped",
+                  {{L"program", L"t.exe"}, {L"arg-quoted1", L"say \"hi\""}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe \"say \"hi\"\"",
+                  false},
+        BuildCase{"ArgumentsAfterGivenText",
+                  {{L"program", L"t.exe"}, {L"arg1", L"a"}},
+                  L"",
+                  L"/log",
+                  false,
+                  L"C:\\Media\\t.exe /log a",
+                  false},
+        // An empty value adds nothing itself, but the next one is still separated from the text before.
+        BuildCase{"EmptyFirstArgument",
+                  {{L"program", L"t.exe"}, {L"arg1", L""}, {L"arg2", L"b"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe b",
+                  false},
+        BuildCase{"EmptyMiddleArgument",
+                  {{L"program", L"t.exe"}, {L"arg1", L"a"}, {L"arg2", L""}, {L"arg3", L"c"}},
+                  L"",
+                  L"",
+                  false,
+                  L"C:\\Media\\t.exe a  c",
+                  false},
+        BuildCase{"UnrecognisedVariableLeavesProgramOut",
+                  {{L"program", L"%Nope%\\t.exe"}, {L"arg1", L"a"}},
+                  L"P",
+                  L"given",
+                  false,
+                  L"P given",
+                  true},
+        BuildCase{"UnrecognisedVariableWithoutArgumentText",
+                  {{L"program", L"%Nope%\\t.exe"}, {L"arg1", L"a"}},
+                  L"P",
+                  L"",
+                  false,
+                  L"P",
+                  true}));
+
+TEST(BuildCommandLine, ExistingProgramKeepsItsPath)
+{
+    const ScratchFolder scratch;
+    const std::wstring program = scratch.Path() + L"\\tool.exe";
+    WriteEmptyFile(program);
+    SetupEngine engine;
+    engine.workingFolder = L"C:\\Media\\";
+    bool error = true;
+    const std::wstring commandLine =
+        BuildCommandLine(engine, MakeLine({{L"program", program.c_str()}}), L"", L"", error, false);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(commandLine, program.find(L' ') == std::wstring::npos ? program : L'"' + program + L'"');
+}
+
+TEST(BuildCommandLine, EmptyProgramRaises)
+{
+    SetupEngine engine;
+    bool error = false;
+    for (const Fields& fields : {Fields{}, Fields{{L"program", L""}}})
+    {
+        try
+        {
+            BuildCommandLine(engine, MakeLine(fields), L"", L"", error, false);
+            ADD_FAILURE() << "no error raised";
+        }
+        catch (const _com_error& raised)
+        {
+            EXPECT_EQ(raised.Error(), E_FAIL);
+        }
+    }
+}
+
+struct ArgumentCase
+{
+    const wchar_t* value;
+    const wchar_t* before;
+    bool forceQuotes;
+    bool forceNoQuotes;
+    const wchar_t* after;
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::wstring(c.value)) << (c.forceQuotes ? " force-quotes" : "")
+        << (c.forceNoQuotes ? " force-no-quotes" : "");
+}
+
+class AddArgumentTest : public testing::TestWithParam<ArgumentCase>
+{
+};
+
+TEST_P(AddArgumentTest, QuotesWhenForcedOrSpaced)
+{
+    const ArgumentCase& c = GetParam();
+    std::wstring text = c.before;
+    AddArgument(MakeLine({{L"arg1", c.value}}), L"arg1", text, c.forceQuotes, c.forceNoQuotes);
+    EXPECT_EQ(text, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddArgumentTest,
+                         testing::Values(ArgumentCase{L"ab", L"", false, false, L"ab"},
+                                         ArgumentCase{L"a b", L"", false, false, L"\"a b\""},
+                                         ArgumentCase{L"ab", L"", true, false, L"\"ab\""},
+                                         ArgumentCase{L"a b", L"", false, true, L"a b"},
+                                         ArgumentCase{L"ab", L"", true, true, L"ab"},
+                                         ArgumentCase{L"a\tb", L"", false, false, L"a\tb"},
+                                         ArgumentCase{L"", L"", true, false, L"\"\""},
+                                         ArgumentCase{L"c", L"x", false, false, L"x c"}));
+} // namespace

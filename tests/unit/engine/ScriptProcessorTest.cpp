@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 
+using namespace std::string_literals;
+
 namespace
 {
 using Processor = ProcessorFixture;
@@ -484,6 +486,48 @@ TEST_F(Processor, BlocksFollowTheModelOnRandomScripts)
         const Lines expected = ModelRun(lines, m_engine.background);
         Run(lines);
         ASSERT_EQ(Result(), expected) << "round " << round;
+    }
+}
+
+TEST_F(Processor, HugeLineLoadsRunsAndIsSaved)
+{
+    std::wstring huge = L"x|v=";
+    while (huge.size() < 5u * 1024u * 1024u) // 10 MB of UTF-16
+        huge += L"%%G%C3%41\xD800=";
+    WriteBytes(m_paths.input, Utf16Bytes(huge + L"\r\n#b"));
+    ASSERT_TRUE(LoadScriptFile(m_engine, m_paths.input, m_paths.output));
+    EXPECT_EQ(RunAgain(), 0);
+    ASSERT_EQ(Result().size(), 2u);
+    EXPECT_EQ(ScriptLine(Result()[0]).Get(L"result"), L"success");
+    EXPECT_EQ(ScriptLine(Result()[0]).Get(L"v"), ScriptLine(huge).Get(L"v"));
+    EXPECT_EQ(Journal(), JournalBytes(Result()));
+}
+
+// Lines of random text: every one ends done (or as an entered conditional) and the journal reads back.
+TEST_F(Processor, RandomLinesAreProcessedAndJournaled)
+{
+    static const std::wstring alphabet = L"if-end|=%#resultsucfa \r\n\t"s + L'\0' + L"\xD800\xDFFF\x00E9";
+    std::mt19937 random(99);
+    for (int round = 0; round < 50; ++round)
+    {
+        Lines lines(40);
+        for (std::wstring& line : lines)
+        {
+            line.resize(std::uniform_int_distribution<size_t>(1, 30)(random));
+            for (wchar_t& c : line)
+                c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        }
+        Run(lines);
+        for (const std::wstring& stored : Result())
+        {
+            const ScriptLine line(stored);
+            const std::wstring& result = line.Get(L"result");
+            EXPECT_TRUE(result == L"success" || result == L"failure" || IsConditionalCommand(line.Command()))
+                << testing::PrintToString(stored);
+        }
+        SetupEngine reloaded;
+        ASSERT_TRUE(LoadScriptFile(reloaded, m_paths.output, m_paths.output));
+        ASSERT_EQ(reloaded.scriptLines, Result()) << "round " << round;
     }
 }
 

@@ -7,9 +7,11 @@
 //    unhandled command (both "success") or an empty command (stays "failure");
 //  - the line is serialized back into the script lines (and the file saved after `save`).
 // A step may end the run; the end steps then cancel background downloads on "fail", save the journal
-// and warn about a reboot flag that no `reboot` line handled. The conditional lines of entered blocks
-// are tracked by ScriptRun, so that each `end-if` closes the nearest one without walking back over
-// the script: every line costs the same whatever comes before it.
+// and warn about a reboot flag that no `reboot` line handled. An error that escapes a step is not
+// caught for good: the journal of the lines finished so far is saved (the failing line keeps its old
+// text, so a later run tries it again) and the error goes on to the process entry.
+// The conditional lines of entered blocks are tracked by ScriptRun, so that each `end-if` closes the
+// nearest one without walking back over the script: every line costs the same wherever it stands.
 #include "engine/ScriptProcessor.h"
 
 #include "engine/Keywords.h"
@@ -17,8 +19,6 @@
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
-
-#include <exception>
 
 namespace
 {

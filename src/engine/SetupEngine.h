@@ -36,6 +36,9 @@ struct SetupEngine
     std::wstring elevationMessage;
     std::map<std::wstring, std::wstring> specialFolders; // names include their percent signs
     int lastElevatedExitCode = -1;                      // exit code of the last elevated copy, -1 if none
+
+    // Set by the `reboot` step outside elevated copies: the process offers or performs a restart.
+    bool rebootAtExit = false;
 };
 
 // Exit code of a finished run: abort gives fail, else the reboot flag decides.

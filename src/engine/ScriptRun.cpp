@@ -1,0 +1,77 @@
+#include "engine/ScriptRun.h"
+
+#include "engine/Keywords.h"
+#include "engine/ScriptLine.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+
+#include <algorithm>
+
+namespace
+{
+bool IsOpenConditional(const ScriptLine& line)
+{
+    return IsConditionalCommand(line.Command()) && line.Get(Params::Result) != Words::Success;
+}
+} // namespace
+
+bool NoLtsScriptNeeded(SetupEngine&, ScriptLine&)
+{
+    return false;
+}
+
+int ScriptDownloadUnavailable(SetupEngine&, const std::wstring&, ScriptPaths&)
+{
+    return ExitFail;
+}
+
+void ScriptRun::NoteStoredLine(int index, const ScriptLine& line)
+{
+    if (!IsOpenConditional(line))
+        return;
+    // Lines are stored in ascending order, except that a step may store an earlier one again.
+    if (m_openConditionals.empty() || m_openConditionals.back() < index)
+    {
+        m_openConditionals.push_back(index);
+        return;
+    }
+    const auto position = std::lower_bound(m_openConditionals.begin(), m_openConditionals.end(), index);
+    if (*position != index)
+        m_openConditionals.insert(position, index);
+}
+
+void ScriptRun::StoreLine(int index, const ScriptLine& line)
+{
+    engine.scriptLines[static_cast<size_t>(index)] = line.Serialize();
+    NoteStoredLine(index, line);
+}
+
+int ScriptRun::CloseNearestOpenConditional()
+{
+    while (!m_openConditionals.empty())
+    {
+        const int index = m_openConditionals.back();
+        m_openConditionals.pop_back();
+        if (index >= engine.currentLineIndex || static_cast<size_t>(index) >= engine.scriptLines.size())
+            continue;
+        ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
+        if (!IsOpenConditional(line))
+            continue; // closed behind our back
+        LOG_INFO(L"Run", L"Setting result for line number %d: '%s' to '%s'.", index, line.Command().c_str(),
+                 Words::Success);
+        line.Set(Params::Result, Words::Success);
+        engine.scriptLines[static_cast<size_t>(index)] = line.Serialize();
+        return index;
+    }
+    return -1;
+}
+
+void ScriptRun::ScriptReplaced(int index)
+{
+    m_openConditionals.clear();
+    for (int i = 0; i < index && static_cast<size_t>(i) < engine.scriptLines.size(); ++i)
+    {
+        const ScriptLine line(engine.scriptLines[static_cast<size_t>(i)]);
+        NoteStoredLine(i, line);
+    }
+}

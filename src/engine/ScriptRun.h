@@ -1,0 +1,67 @@
+#pragma once
+// The state of one processor run, given to every command step, and the seams through which the
+// processor reaches modules that come later or that tests replace.
+
+#include "engine/CommandDispatch.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ScriptLine;
+struct SetupEngine;
+
+struct ScriptPaths
+{
+    std::wstring input;  // the script file read by LoadScriptFile
+    std::wstring output; // the journal written by SaveCommands
+};
+
+// Defaults of the seams: this Windows needs no long-term-support script; no script can be downloaded.
+bool NoLtsScriptNeeded(SetupEngine& engine, ScriptLine& line);
+int ScriptDownloadUnavailable(SetupEngine& engine, const std::wstring& url, ScriptPaths& paths);
+
+struct ProcessorSeams
+{
+    std::span<const CommandRow> commands = CommandTable();
+    // RunCommandCheckIfLtsVersion: true when this Windows is older than the line's `version`.
+    std::function<bool(SetupEngine&, ScriptLine&)> checkIfLtsVersion = NoLtsScriptNeeded;
+    // DownloadScriptAtUrl: downloads the script, points both paths at it and sets the root URI; 0 or 2.
+    std::function<int(SetupEngine&, const std::wstring& url, ScriptPaths& paths)> downloadScriptAtUrl =
+        ScriptDownloadUnavailable;
+    // Cancels the download client's background jobs when the run fails.
+    std::function<void()> cancelDownloadJobs = [] {};
+};
+
+struct ScriptRun
+{
+    ScriptRun(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams)
+        : engine(engine), paths(paths), seams(seams)
+    {
+    }
+
+    SetupEngine& engine; // its currentLineIndex is the loop index; a step may move it
+    ScriptPaths& paths;
+    const ProcessorSeams& seams;
+    int lineCount = 0; // taken before the loop and again when the script is replaced
+    int pendingEndIfCount = 0;
+    int requiresElevationIndex = -1;
+    bool saveRequested = false;
+
+    // Serializes the line into the script lines at index and keeps the open conditionals up to date.
+    void StoreLine(int index, const ScriptLine& line);
+
+    // Marks the nearest earlier conditional line that is not "success" as "success" and returns its
+    // index, or -1 when there is none.
+    int CloseNearestOpenConditional();
+
+    // After the script lines were replaced: lines before index are taken as they now stand.
+    void ScriptReplaced(int index);
+
+  private:
+    // Indices of stored conditional lines without "success", ascending. A step may mark earlier lines
+    // "success" behind the processor's back (they are dropped when met) but must not reopen one.
+    std::vector<int> m_openConditionals;
+
+    void NoteStoredLine(int index, const ScriptLine& line);
+};

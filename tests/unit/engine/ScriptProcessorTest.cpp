@@ -1,0 +1,555 @@
+#include "ProcessorFixture.h"
+
+#include "commands/SimpleConditionals.h"
+#include "engine/CommandDispatch.h"
+#include "engine/Keywords.h"
+#include "engine/ScriptFile.h"
+#include "engine/ScriptLine.h"
+#include "reporting/Errors.h"
+
+#include <comdef.h>
+
+#include <random>
+#include <stdexcept>
+
+using namespace std::string_literals;
+
+namespace
+{
+using Processor = ProcessorFixture;
+
+TEST_F(Processor, UnhandledCommandIsWrittenBackSortedWithSuccess)
+{
+    EXPECT_EQ(Run({L"x|b=2|a=1"}), 0);
+    EXPECT_EQ(Result(), Lines{L"x|a=1|b=2|result=success"});
+    EXPECT_EQ(Journal(), JournalBytes(Result()));
+}
+
+struct LineCase
+{
+    const wchar_t* line;
+    const wchar_t* processed;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::wstring(c.line));
+}
+
+class ProcessedLine : public ProcessorFixture, public testing::WithParamInterface<LineCase>
+{
+};
+
+TEST_P(ProcessedLine, IsStoredAs)
+{
+    Run({GetParam().line});
+    EXPECT_EQ(Result(), Lines{GetParam().processed});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProcessedLine,
+    testing::Values(
+        // An empty command keeps the preset "failure".
+        LineCase{L"install|", L"|result=failure"}, LineCase{L"x=1|result=", L"result=failure|x=1"},
+        LineCase{L"#a=b", L"#a=b|result=failure"},
+        // Comments and unhandled commands succeed, including the keywords without behaviour.
+        LineCase{L"#note", L"#note|result=success"},
+        LineCase{L"# spaced note", L"# spaced note|result=success"},
+        LineCase{L"sleep|seconds=5", L"sleep|result=success|seconds=5"},
+        LineCase{L"if-reboot-now", L"if-reboot-now|result=success"},
+        LineCase{L"Save", L"Save|result=success"},
+        // Lines already done are only re-serialized.
+        LineCase{L"x|result=failure", L"x|result=failure"},
+        LineCase{L"x|b=1|result=success|a=2", L"x|a=2|b=1|result=success"},
+        LineCase{L"#a=b|result=failure", L"#a=b|result=failure"},
+        // "repeat" and other results run again.
+        LineCase{L"x|result=repeat", L"x|result=success"}, LineCase{L"x|result=Success", L"x|result=success"},
+        LineCase{L"save", L"save|result=success"}, LineCase{L"end-if", L"end-if|result=success"}));
+
+TEST_F(Processor, FailedLineIsNeverRetried)
+{
+    Run({L"a=1", L"#b"});
+    ASSERT_EQ(Result(), (Lines{L"a=1|result=failure", L"#b|result=success"}));
+    RunAgain();
+    EXPECT_EQ(Result(), (Lines{L"a=1|result=failure", L"#b|result=success"}));
+}
+
+TEST_F(Processor, NestedSkippedBlocksAreMarkedDoneWithoutRunning)
+{
+    m_engine.background = true; // if-not-background skips its block
+    Run({L"if-not-background", L"a=1", L"if-installed|upgrade-code={X}", L"a=2", L"end-if", L"a=3", L"end-if",
+         L"a=4"});
+    // Counts go 1, 2, 1, 0: only the line after the second end-if runs (an empty command fails).
+    EXPECT_EQ(Result(), (Lines{L"if-not-background|result=success", L"a=1|result=success",
+                               L"if-installed|result=success|upgrade-code={X}", L"a=2|result=success",
+                               L"end-if|result=success", L"a=3|result=success", L"end-if|result=success",
+                               L"a=4|result=failure"}));
+}
+
+TEST_F(Processor, EveryConditionalInsideASkippedBlockNeedsItsEndIf)
+{
+    m_engine.background = true;
+    Run({L"if-not-background", L"if-os-32-bit", L"if-os-64-bit", L"if-registry-check", L"if-not-installed",
+         L"if-installed", L"if-not-background", L"end-if", L"end-if", L"end-if", L"end-if", L"end-if",
+         L"end-if", L"a=1", L"end-if", L"a=2"});
+    EXPECT_EQ(Result()[13], L"a=1|result=success");
+    EXPECT_EQ(Result()[15], L"a=2|result=failure");
+}
+
+TEST_F(Processor, MissingEndIfLeavesTheRestSkipped)
+{
+    m_engine.background = true;
+    Run({L"if-not-background", L"a=1", L"a=2"});
+    EXPECT_EQ(Result(),
+              (Lines{L"if-not-background|result=success", L"a=1|result=success", L"a=2|result=success"}));
+}
+
+TEST_F(Processor, EnteredBlockRunsAndItsEndIfClosesTheConditional)
+{
+    Run({L"if-not-background", L"a=1", L"#c", L"end-if", L"a=2"});
+    EXPECT_EQ(Result(), (Lines{L"if-not-background|result=success", L"a=1|result=failure",
+                               L"#c|result=success", L"end-if|result=success", L"a=2|result=failure"}));
+}
+
+TEST_F(Processor, EntryLeftOpenByAnInterruptedRunIsEnteredAgain)
+{
+    Run({L"if-not-background", L"#c"});
+    EXPECT_EQ(Result(), (Lines{L"if-not-background", L"#c|result=success"}));
+    m_engine.scriptLines.push_back(L"end-if");
+    RunAgain();
+    EXPECT_EQ(Result(),
+              (Lines{L"if-not-background|result=success", L"#c|result=success", L"end-if|result=success"}));
+}
+
+TEST_F(Processor, EndIfsCloseNestedEnteredBlocksInnermostFirst)
+{
+    Run({L"if-not-background|n=1", L"if-not-background|n=2", L"end-if", L"#between", L"end-if"});
+    EXPECT_EQ(Result(),
+              (Lines{L"if-not-background|n=1|result=success", L"if-not-background|n=2|result=success",
+                     L"end-if|result=success", L"#between|result=success", L"end-if|result=success"}));
+}
+
+TEST_F(Processor, EndIfClosesTheInnerBlockFirst)
+{
+    Run({L"if-not-background|n=1", L"if-not-background|n=2", L"end-if"});
+    EXPECT_EQ(Result(), (Lines{L"if-not-background|n=1", L"if-not-background|n=2|result=success",
+                               L"end-if|result=success"}));
+}
+
+TEST_F(Processor, EndIfWithoutAnOpenBlockChangesNoOtherLine)
+{
+    m_engine.background = true;
+    Run({L"#a", L"if-not-background", L"end-if", L"end-if", L"a=1"});
+    EXPECT_EQ(Result(), (Lines{L"#a|result=success", L"if-not-background|result=success",
+                               L"end-if|result=success", L"end-if|result=success", L"a=1|result=failure"}));
+}
+
+// A conditional line that a journal marks "failure" is skipped, yet still the nearest open one.
+TEST_F(Processor, EndIfClosesAConditionalMarkedFailure)
+{
+    Run({L"if-not-background|result=failure", L"end-if"});
+    EXPECT_EQ(Result(), (Lines{L"if-not-background|result=success", L"end-if|result=success"}));
+}
+
+TEST_F(Processor, EndIfAfterAClosedBlockFindsTheEnclosingOne)
+{
+    Run({L"if-not-background|n=1", L"if-not-background|n=2", L"end-if", L"end-if", L"end-if"});
+    EXPECT_EQ(Result()[0], L"if-not-background|n=1|result=success");
+    EXPECT_EQ(Result()[4], L"end-if|result=success");
+}
+
+TEST_F(Processor, ExactlyOneOfTheBitnessConditionalsEnters)
+{
+    Run({L"if-os-32-bit", L"a=32", L"end-if", L"if-os-64-bit", L"a=64", L"end-if"});
+    const bool wow64 = IsRunningUnderWow64();
+    BOOL expected = FALSE;
+    ASSERT_TRUE(::IsWow64Process(::GetCurrentProcess(), &expected));
+    EXPECT_EQ(wow64, expected != FALSE);
+    EXPECT_EQ(Result()[1], wow64 ? L"a=32|result=success" : L"a=32|result=failure");
+    EXPECT_EQ(Result()[4], wow64 ? L"a=64|result=failure" : L"a=64|result=success");
+    EXPECT_EQ(Result()[0], L"if-os-32-bit|result=success");
+    EXPECT_EQ(Result()[3], L"if-os-64-bit|result=success");
+}
+
+TEST_F(Processor, IfRegistryCheckOnAMissingKeySkipsItsBlock)
+{
+    Run({L"if-registry-check|registry-path=HKCU\\Software\\PavexNoSuchKey-" +
+             std::to_wstring(::GetCurrentProcessId()),
+         L"a=1", L"end-if", L"a=2"});
+    EXPECT_EQ(Result()[1], L"a=1|result=success");
+    EXPECT_EQ(Result()[3], L"a=2|result=failure");
+}
+
+TEST_F(Processor, RoutedKeywordsAreExactlyTheHandledOnes)
+{
+    for (const wchar_t* keyword : {Commands::Abort, Commands::Alert, Commands::CheckIfLtsVersion,
+                                   Commands::EndIf, Commands::IfNotBackground, Commands::IfOsIs32Bit,
+                                   Commands::IfOsIs64Bit, Commands::IfRegistryCheck, Commands::Save})
+        EXPECT_NE(FindCommand(CommandTable(), keyword), nullptr)
+            << testing::PrintToString(std::wstring(keyword));
+    for (const wchar_t* keyword : {Commands::Sleep, Commands::IfRebootNow, L"ABORT", L"abort ", L""})
+        EXPECT_EQ(FindCommand(CommandTable(), keyword), nullptr)
+            << testing::PrintToString(std::wstring(keyword));
+    // A conditional row counts its skipped block, so every one must be a conditional keyword.
+    for (const CommandRow& row : CommandTable())
+    {
+        const std::wstring keyword = row.keyword;
+        if (keyword.rfind(L"if-", 0) == 0)
+        {
+            EXPECT_TRUE(IsConditionalCommand(keyword)) << testing::PrintToString(keyword);
+        }
+    }
+}
+
+// Captures the journal on disk at the moment a test row runs.
+std::string g_journalSeen;
+std::wstring g_journalPath;
+
+StepOutcome SnapshotStep(ScriptRun&, ScriptLine& line)
+{
+    g_journalSeen = ReadBytes(g_journalPath);
+    line.Set(L"result", L"success");
+    return StepOutcome::Continue();
+}
+
+TEST_F(Processor, SaveWritesTheJournalAtOnce)
+{
+    std::vector<CommandRow> rows(CommandTable().begin(), CommandTable().end());
+    rows.push_back({L"test-snapshot", &SnapshotStep});
+    m_seams.commands = rows;
+    g_journalPath = m_paths.output;
+    Run({L"#a", L"save|note=x", L"test-snapshot", L"#b"});
+    EXPECT_EQ(g_journalSeen,
+              JournalBytes({L"#a|result=success", L"save|note=x|result=success", L"test-snapshot", L"#b"}));
+    EXPECT_EQ(Journal(), JournalBytes(Result()));
+}
+
+TEST_F(Processor, RunEndsWithTheCodeOfTheFlags)
+{
+    int cancels = 0;
+    m_seams.cancelDownloadJobs = [&] { ++cancels; };
+    EXPECT_EQ(Run({L"#a"}), 0);
+    m_engine.rebootFlag = RebootWhenConvenient;
+    EXPECT_EQ(Run({L"#a"}), 3);
+    m_engine.rebootFlag = RebootNow;
+    EXPECT_EQ(Run({L"#a"}), 4);
+    EXPECT_EQ(cancels, 0);
+    m_engine.abortFlag = true;
+    EXPECT_EQ(Run({L"#a"}), 2);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(Processor, EmptyScriptStillWritesTheJournal)
+{
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(Journal(), JournalBytes({}));
+}
+
+// check-if-lts-version
+
+struct MissingLtsCase
+{
+    const wchar_t* line;
+};
+
+void PrintTo(const MissingLtsCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::wstring(c.line));
+}
+
+class LtsParametersMissing : public ProcessorFixture, public testing::WithParamInterface<MissingLtsCase>
+{
+};
+
+TEST_P(LtsParametersMissing, ReturnsZeroAtOnceWithoutWritingTheJournal)
+{
+    bool checked = false;
+    m_seams.checkIfLtsVersion = [&](SetupEngine&, ScriptLine&) { return checked = true; };
+    const Lines lines = {L"#before", GetParam().line, L"#after"};
+    EXPECT_EQ(Run(lines), 0);
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(FileExists(m_paths.output));
+    EXPECT_EQ(Result()[2], L"#after"); // not processed
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LtsParametersMissing,
+                         testing::Values(MissingLtsCase{L"check-if-lts-version|version=10.0.17763"},
+                                         MissingLtsCase{
+                                             L"check-if-lts-version|lts-script-url=https://x.test/l.tvxdat"},
+                                         MissingLtsCase{L"check-if-lts-version"}));
+
+TEST_F(Processor, LtsCheckThatKeepsTheScriptGoesOn)
+{
+    EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=|version=", L"#after"}), 0);
+    EXPECT_EQ(Result(), (Lines{L"check-if-lts-version|lts-script-url=|result=success|version=",
+                               L"#after|result=success"}));
+}
+
+class LtsScript : public ProcessorFixture
+{
+  protected:
+    LtsScript()
+    {
+        m_seams.checkIfLtsVersion = [](SetupEngine&, ScriptLine& line)
+        { return line.Get(L"version") == L"99"; };
+        m_seams.downloadScriptAtUrl = [this](SetupEngine& engine, const std::wstring& url, ScriptPaths& paths)
+        {
+            m_urls.push_back(url);
+            engine.rootUri = L"https://x.test/";
+            paths.input = paths.output = m_folder.File(L"lts.tvxdat");
+            if (m_downloadResult == 0)
+                WriteBytes(paths.input, JournalBytes(m_downloaded));
+            return m_downloadResult;
+        };
+    }
+
+    Lines m_downloaded = {L"#lts-first", L"if-not-background", L"end-if", L"a=1"};
+    int m_downloadResult = 0;
+    std::vector<std::wstring> m_urls;
+};
+
+TEST_F(LtsScript, ReplacesTheScriptAndGoesOnAfterTheSelfLine)
+{
+    WriteBytes(m_paths.input, JournalBytes({L"#original"}));
+    EXPECT_EQ(Run({L"#before", L"check-if-lts-version|version=99|lts-script-url=https://x.test/lts.tvxdat",
+                   L"#not-run"}),
+              0);
+    EXPECT_EQ(m_urls, Lines{L"https://x.test/lts.tvxdat"});
+    const Lines expected = {L"self", L"#lts-first|result=success", L"if-not-background|result=success",
+                            L"end-if|result=success", L"a=1|result=failure"};
+    EXPECT_EQ(Result(), expected);
+    EXPECT_EQ(m_paths.output, m_folder.File(L"lts.tvxdat"));
+    EXPECT_EQ(Journal(), JournalBytes(expected)); // the downloaded file is its own journal
+    EXPECT_EQ(ReadBytes(m_paths.input), JournalBytes(expected));
+}
+
+TEST_F(LtsScript, FailedDownloadEndsTheRunWithFailAndKeepsTheLineForNextTime)
+{
+    int cancels = 0;
+    m_seams.cancelDownloadJobs = [&] { ++cancels; };
+    m_downloadResult = 2;
+    const std::wstring check = L"check-if-lts-version|lts-script-url=u|version=99";
+    EXPECT_EQ(Run({L"#before", check, L"#after"}), 2);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(Result(), (Lines{L"#before|result=success", check, L"#after"}));
+    EXPECT_EQ(Journal(), JournalBytes(Result()));
+}
+
+TEST_F(LtsScript, DownloadedScriptThatCannotBeLoadedEndsTheRunWithFail)
+{
+    m_seams.downloadScriptAtUrl = [this](SetupEngine&, const std::wstring&, ScriptPaths& paths)
+    {
+        paths.input = paths.output = m_folder.File(L"never-written.tvxdat");
+        return 0;
+    };
+    EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=u|version=99", L"#after"}), 2);
+}
+
+// An error raised by a command propagates after the lines finished so far are saved.
+
+StepOutcome RaisingStep(ScriptRun&, ScriptLine&)
+{
+    CHECK_HRESULT(E_ACCESSDENIED);
+    return StepOutcome::Continue();
+}
+
+StepOutcome ThrowingStep(ScriptRun&, ScriptLine& line)
+{
+    line.Set(L"result", L"success"); // never stored: the line keeps its text
+    throw std::runtime_error("boom");
+}
+
+class RaisingCommand : public ProcessorFixture
+{
+  protected:
+    RaisingCommand() : m_rows(CommandTable().begin(), CommandTable().end())
+    {
+        m_rows.push_back({L"test-raise", &RaisingStep});
+        m_rows.push_back({L"test-throw", &ThrowingStep});
+        m_seams.commands = m_rows;
+    }
+
+    std::vector<CommandRow> m_rows;
+};
+
+TEST_F(RaisingCommand, SavesTheFinishedLinesAndPropagatesTheError)
+{
+    try
+    {
+        Run({L"#a", L"x|b=1", L"test-raise|p=1", L"#after"});
+        FAIL() << "nothing raised";
+    }
+    catch (const _com_error& error)
+    {
+        EXPECT_EQ(error.Error(), E_ACCESSDENIED);
+    }
+    EXPECT_EQ(Journal(),
+              JournalBytes({L"#a|result=success", L"x|b=1|result=success", L"test-raise|p=1", L"#after"}));
+}
+
+TEST_F(RaisingCommand, AnyExceptionSavesTheJournal)
+{
+    EXPECT_THROW(Run({L"#a", L"test-throw", L"#after"}), std::runtime_error);
+    EXPECT_EQ(Journal(), JournalBytes({L"#a|result=success", L"test-throw", L"#after"}));
+}
+
+TEST_F(RaisingCommand, TheOriginalErrorWinsWhenTheJournalCannotBeSaved)
+{
+    m_paths.output = m_folder.File(L"no\\such\\folder\\out.tvxdat");
+    try
+    {
+        Run({L"#a", L"test-raise"});
+        FAIL() << "nothing raised";
+    }
+    catch (const _com_error& error)
+    {
+        EXPECT_EQ(error.Error(), E_ACCESSDENIED);
+    }
+}
+
+TEST_F(RaisingCommand, TheFailingLineRunsAgainNextTime)
+{
+    EXPECT_THROW(Run({L"#a", L"test-throw|n=1"}), std::runtime_error);
+    SetupEngine restarted;
+    ASSERT_TRUE(LoadScriptFile(restarted, m_paths.output, m_paths.output));
+    EXPECT_EQ(restarted.scriptLines, (Lines{L"#a|result=success", L"test-throw|n=1"}));
+}
+
+// The conditional bookkeeping against a literal model of the block rules: every end-if walks back over
+// the stored lines to the nearest conditional without "success".
+Lines ModelRun(Lines lines, bool background)
+{
+    int pending = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        ScriptLine line(lines[i]);
+        const std::wstring command = line.Command();
+        const std::wstring result = line.Get(L"result");
+        if (result != L"success" && result != L"failure")
+        {
+            const bool conditional = IsConditionalCommand(command);
+            if (!conditional)
+                line.Set(L"result", L"failure");
+            if (pending > 0)
+            {
+                line.Set(L"result", L"success");
+                pending += command == L"end-if" ? -1 : conditional ? 1 : 0;
+            }
+            else if (command == L"end-if")
+            {
+                for (size_t j = i; j-- > 0;)
+                {
+                    ScriptLine earlier(lines[j]);
+                    if (IsConditionalCommand(earlier.Command()) && earlier.Get(L"result") != L"success")
+                    {
+                        earlier.Set(L"result", L"success");
+                        lines[j] = earlier.Serialize();
+                        break;
+                    }
+                }
+                line.Set(L"result", L"success");
+            }
+            else if (command == L"if-not-background")
+            {
+                if (background)
+                {
+                    line.Set(L"result", L"success");
+                    ++pending;
+                }
+            }
+            else if (!command.empty())
+            {
+                line.Set(L"result", L"success"); // comments and unhandled commands, if-installed among them
+            }
+        }
+        lines[i] = line.Serialize();
+    }
+    return lines;
+}
+
+TEST_F(Processor, BlocksFollowTheModelOnRandomScripts)
+{
+    const wchar_t* const vocabulary[] = {
+        L"if-not-background", L"if-installed", L"end-if", L"#c", L"a=1", L"x"};
+    const wchar_t* const results[] = {L"", L"|result=success", L"|result=failure", L"|result=repeat"};
+    std::mt19937 random(4242);
+    for (int round = 0; round < 400; ++round)
+    {
+        Lines lines(std::uniform_int_distribution<size_t>(0, 30)(random));
+        for (std::wstring& line : lines)
+        {
+            line = vocabulary[std::uniform_int_distribution<size_t>(0, 5)(random)];
+            if (random() % 3 == 0)
+                line += results[std::uniform_int_distribution<size_t>(0, 3)(random)];
+        }
+        m_engine.background = random() % 2 == 0;
+        const Lines expected = ModelRun(lines, m_engine.background);
+        Run(lines);
+        ASSERT_EQ(Result(), expected) << "round " << round;
+    }
+}
+
+TEST_F(Processor, HugeLineLoadsRunsAndIsSaved)
+{
+    std::wstring huge = L"x|v=";
+    while (huge.size() < 5u * 1024u * 1024u) // 10 MB of UTF-16
+        huge += L"%%G%C3%41\xD800=";
+    WriteBytes(m_paths.input, Utf16Bytes(huge + L"\r\n#b"));
+    ASSERT_TRUE(LoadScriptFile(m_engine, m_paths.input, m_paths.output));
+    EXPECT_EQ(RunAgain(), 0);
+    ASSERT_EQ(Result().size(), 2u);
+    EXPECT_EQ(ScriptLine(Result()[0]).Get(L"result"), L"success");
+    EXPECT_EQ(ScriptLine(Result()[0]).Get(L"v"), ScriptLine(huge).Get(L"v"));
+    EXPECT_EQ(Journal(), JournalBytes(Result()));
+}
+
+// Lines of random text: every one ends done (or as an entered conditional) and the journal reads back.
+TEST_F(Processor, RandomLinesAreProcessedAndJournaled)
+{
+    static const std::wstring alphabet = L"if-end|=%#resultsucfa \r\n\t"s + L'\0' + L"\xD800\xDFFF\x00E9";
+    std::mt19937 random(99);
+    for (int round = 0; round < 50; ++round)
+    {
+        Lines lines(40);
+        for (std::wstring& line : lines)
+        {
+            line.resize(std::uniform_int_distribution<size_t>(1, 30)(random));
+            for (wchar_t& c : line)
+                c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+        }
+        Run(lines);
+        for (const std::wstring& stored : Result())
+        {
+            const ScriptLine line(stored);
+            const std::wstring& result = line.Get(L"result");
+            EXPECT_TRUE(result == L"success" || result == L"failure" || IsConditionalCommand(line.Command()))
+                << testing::PrintToString(stored);
+        }
+        SetupEngine reloaded;
+        ASSERT_TRUE(LoadScriptFile(reloaded, m_paths.output, m_paths.output));
+        ASSERT_EQ(reloaded.scriptLines, Result()) << "round " << round;
+    }
+}
+
+// Every kind of line the processor walks past, many times over, including stray end-ifs.
+TEST_F(Processor, HundredThousandLinesOfSkippedCommentAndUnhandledLines)
+{
+    m_engine.background = true; // if-not-background skips its block
+    Lines lines;
+    for (int i = 0; i < 10000; ++i)
+    {
+        lines.insert(lines.end(), {L"#c", L"x|a=1", L"done|result=success", L"if-not-background", L"a=1",
+                                   L"if-installed", L"end-if", L"end-if", L"end-if", L"a=2"});
+    }
+    EXPECT_EQ(Run(lines), 0);
+    ASSERT_EQ(Result().size(), 100000u);
+    for (const size_t group : {size_t(0), size_t(99990)})
+    {
+        EXPECT_EQ(Result()[group], L"#c|result=success");
+        EXPECT_EQ(Result()[group + 1], L"x|a=1|result=success");
+        EXPECT_EQ(Result()[group + 4], L"a=1|result=success");
+        EXPECT_EQ(Result()[group + 8], L"end-if|result=success");
+        EXPECT_EQ(Result()[group + 9], L"a=2|result=failure");
+    }
+}
+} // namespace

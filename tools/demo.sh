@@ -58,8 +58,10 @@ fi
 
 echo
 echo "== Log file C:\\pavex-demo\\PavexSetup.log"
-if [ -f "$demo/PavexSetup.log" ]; then
-    tr -d '\r' <"$demo/PavexSetup.log"
+# The library keeps the configured path in lower case; Windows file names ignore case, Linux ones not.
+log="$(find "$demo" -maxdepth 1 -iname PavexSetup.log | head -n 1)"
+if [ -n "$log" ]; then
+    tr -d '\r' <"$log"
 else
     echo "(no log file: this build of the program does not write a log yet)"
 fi

@@ -1,0 +1,160 @@
+#include "app/ProcessEntry.h"
+
+#include "app/ModuleVersion.h"
+#include "app/OsVersion.h"
+#include "app/Reboot.h"
+#include "app/SetupRun.h"
+#include "engine/ExitCodes.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+#include "logging/Logging.h"
+#include "platform/SystemLibrary.h"
+#include "platform/UniqueHandle.h"
+#include "reporting/Errors.h"
+#include "resource.h"
+#include "ui/LanguageOverride.h"
+#include "ui/Messages.h"
+
+#include <shlobj.h>
+
+#include <exception>
+#include <memory>
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"Module";
+constexpr wchar_t kLoggingKey[] = L"Software\\Pavex4\\Logging";
+constexpr wchar_t kAlwaysAppend[] = L"AlwaysAppend";
+constexpr DWORD kAlwaysAppendAfterRestart = 2;
+constexpr DWORD kRestartReason = SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION |
+                                 SHTDN_REASON_MINOR_INSTALLATION;
+
+void InitializeModule(HINSTANCE instance)
+{
+    std::wstring product = GetResourcesString(IDS_SETUP_DIRECTORY, L"Setup Directory");
+    if (product.empty())
+        product = L"Pavex";
+    const std::wstring subfolder = L"\\Quorvance\\Logs\\" + product + L"\\";
+    InitializeLogging(instance, true, true, subfolder.c_str());
+    const FileVersion version = ModuleFileVersion(instance);
+    LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor, version.patch,
+             version.build);
+}
+
+bool ProductKeyPresent()
+{
+    UniqueRegKey key;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, ProductKeyPath().c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
+}
+
+// A restart leaves AlwaysAppend = 2 so that the run after it appends to the same log; it has served.
+UniqueRegKey RemoveAlwaysAppendAfterRestart()
+{
+    UniqueRegKey key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kLoggingKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                        nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+        return key;
+    DWORD type = 0;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    const bool isDword = RegQueryValueExW(key.Get(), kAlwaysAppend, nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                          &size) == ERROR_SUCCESS &&
+                         type == REG_DWORD && size == sizeof(value);
+    if (isDword && value == kAlwaysAppendAfterRestart)
+    {
+        LOG_INFO(kCategory, L"Deleting Logging key DWORD value 'AlwaysAppend' after system restart.");
+        RegDeleteValueW(key.Get(), kAlwaysAppend);
+    }
+    return key;
+}
+
+bool DocumentsFolderResolves()
+{
+    wchar_t folder[MAX_PATH] = {};
+    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder));
+}
+
+// An error that no command caught ends the run with "fail" instead of the runtime's abort (whose exit
+// code callers would read as "reboot"). The processor has saved the journal of the finished lines, so
+// the failing line runs again next time.
+template <typename Body> int CallEndingUnexpectedErrorsWithFail(Body&& body)
+{
+    try
+    {
+        return body();
+    }
+    catch (const _com_error& error)
+    {
+        if (IsLogEnabled(SeverityError))
+            LOG_ERROR(kCategory, L"Setup ended by an unexpected error: %s",
+                      DescribeComError(error, __FILE_NAME__, __LINE__).c_str());
+    }
+    catch (const std::exception& error)
+    {
+        if (IsLogEnabled(SeverityError))
+            LOG_ERROR(kCategory, L"Setup ended by an unexpected error: %s",
+                      DescribeException(error.what(), __FILE_NAME__, __LINE__).c_str());
+    }
+    return ExitFail;
+}
+
+void OfferRestart(int returnCode)
+{
+    const std::wstring title = LocalizedStringFromResources(215);
+    const std::wstring text = LocalizedStringFromResources(217);
+    if (returnCode != ExitRebootNow && PavexMessageBox(title, text, std::wstring(), 0x10084) != IDYES)
+        return;
+    LOG_INFO(kCategory, L"Shutting down Windows.");
+    if (!Reboot(kRestartReason, false))
+        LOG_ERROR(kCategory, L"Attempt to reboot failed. Return value is 0x%X.", GetLastError());
+}
+
+int RunInitialisedProcess()
+{
+    if (!ReadOsVersion())
+    {
+        if (IsLogEnabled(SeverityError))
+        {
+            const DWORD error = GetLastError();
+            LOG_ERROR(kCategory, L"GetVersionEx failed to retrieve OS version. GetLastError: 0x%X, '%s'", error,
+                      FormatSystemMessage(error, nullptr, 0).c_str());
+        }
+        return ExitFail;
+    }
+    if (!IsSupportedWindowsVersion(VER_GREATER_EQUAL, 10, 0, 0, 0, 14393))
+    {
+        LOG_ERROR(kCategory, L"The OS did not pass the VerifyVersionInfo test.");
+        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(225), std::wstring(), 0x10080);
+        return ExitFail;
+    }
+    const bool productKeyPresent = ProductKeyPresent();
+    const UniqueRegKey loggingKey = RemoveAlwaysAppendAfterRestart();
+    if (!DocumentsFolderResolves() && IsVistaOrLater())
+    {
+        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(226), L"warning", 0x80);
+        return ExitRetry;
+    }
+
+    CHECK_HRESULT(CoInitialize(nullptr));
+    const auto engine = std::make_unique<SetupEngine>();
+    const int returnCode = CallEndingUnexpectedErrorsWithFail(
+        [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
+    CoUninitialize();
+
+    if (engine->rebootAtExit)
+        OfferRestart(returnCode);
+    LOG_INFO(kCategory, L"Terminating module, return code %d.", returnCode);
+    return returnCode;
+}
+
+} // namespace
+
+int RunProcess(HINSTANCE instance)
+{
+    // First of all: a DLL planted beside the program (say in a Downloads folder) is never loaded.
+    RestrictDllSearchToSystem32();
+    InitializeModule(instance);
+    const int returnCode = CallEndingUnexpectedErrorsWithFail(RunInitialisedProcess);
+    ShutdownLogging();
+    return returnCode;
+}

@@ -1,0 +1,124 @@
+#include "app/ScriptSelection.h"
+
+#include "engine/SetupDirectories.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+#include "platform/UniqueHandle.h"
+#include "resource.h"
+#include "ui/Messages.h"
+
+#include <cwchar>
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"Run";
+constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
+constexpr wchar_t kUpdateScript[] = L"Pavex4UpdateScript.tvxdat";
+constexpr wchar_t kSetupFolder[] = L"Setup\\";
+constexpr wchar_t kAnyScript[] = L"*.tvxdat";
+
+// The name of the first file FindFirstFile finds for the pattern, or empty text.
+std::wstring FirstMatch(const std::wstring& pattern)
+{
+    WIN32_FIND_DATAW found{};
+    const UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &found));
+    return find ? std::wstring(found.cFileName) : std::wstring();
+}
+
+bool Exists(const std::wstring& path)
+{
+    return !FirstMatch(path).empty();
+}
+
+bool IsWebAddress(const std::wstring& text)
+{
+    return text.rfind(L"http://", 0) == 0 || text.rfind(L"https://", 0) == 0;
+}
+
+ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, const ProcessorSeams& seams)
+{
+    ScriptChoice choice;
+    const std::wstring& folder = engine.workingFolder;
+    std::wstring input;
+    const wchar_t* format =
+        L"No script file specified on the command line, reading from downloaded update script file '%s', writing "
+        L"to '%s'.";
+    if (Exists(folder + kDiscScript))
+    {
+        input = folder + kDiscScript;
+        format = L"No script file specified on the command line, reading from default local disc script file '%s', "
+                 L"writing to '%s'.";
+    }
+    else if (Exists(folder + kUpdateScript))
+    {
+        input = folder + kUpdateScript;
+    }
+    else if (const std::wstring any = FirstMatch(folder + kSetupFolder + kAnyScript); !any.empty())
+    {
+        input = folder + kSetupFolder + any;
+    }
+
+    if (!input.empty())
+    {
+        choice.paths.input = input;
+        choice.paths.output = GetTargetFilePath(engine, input);
+        LOG_INFO(kCategory, format, choice.paths.input.c_str(), choice.paths.output.c_str());
+        return choice;
+    }
+
+    LOG_INFO(kCategory, L"No script specified on command line, downloading script.");
+    const std::wstring url = GetResourcesString(IDS_SCRIPT_URL, L"Script URL");
+    choice.returnCode = url.empty() ? 2 : seams.downloadScriptAtUrl(engine, url, choice.paths);
+    if (choice.returnCode == 0 && engine.elevatedInstance)
+    {
+        LOG_INFO(kCategory, L"Successfully enabled BITS service, exiting elevated instance.");
+        choice.elevatedBitsSetupOnly = true;
+    }
+    return choice;
+}
+
+} // namespace
+
+std::wstring SpawnedScriptName(const std::wstring& input, const std::wstring& sequence)
+{
+    const size_t dot = input.rfind(L'.');
+    if (dot == std::wstring::npos)
+        return input + L"Spawned" + sequence;
+    return input.substr(0, dot) + L"Spawned" + sequence + input.substr(dot);
+}
+
+ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& positional,
+                          const ProcessorSeams& seams)
+{
+    if (positional.size() <= 1)
+    {
+        if (positional.empty())
+            return {};
+        return ChooseLocalOrWebScript(engine, seams);
+    }
+
+    ScriptChoice choice;
+    const std::wstring& script = positional[1];
+    if (IsWebAddress(script))
+    {
+        LOG_INFO(kCategory, L"Command line argument is a web script path.");
+        choice.returnCode = seams.downloadScriptAtUrl(engine, script, choice.paths);
+        return choice;
+    }
+
+    choice.paths.input = Exists(script) ? script : engine.workingFolder + script;
+    if (engine.elevatedInstance)
+    {
+        const std::wstring sequence = positional.size() > 2 ? positional[2] : std::wstring();
+        choice.paths.output = GetTargetFilePath(engine, SpawnedScriptName(choice.paths.input, sequence));
+        if (positional.size() > 3)
+            choice.parentProcessId = static_cast<DWORD>(std::wcstoul(positional[3].c_str(), nullptr, 10));
+    }
+    else
+    {
+        choice.paths.output = GetTargetFilePath(engine, choice.paths.input);
+    }
+    LOG_INFO(kCategory, L"Reading specified disc script from '%s', writing to '%s'.", choice.paths.input.c_str(),
+             choice.paths.output.c_str());
+    return choice;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Which script a run reads and where its journal goes.
+
+#include "engine/ScriptRun.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct SetupEngine;
+
+struct ScriptChoice
+{
+    int returnCode = 0;
+    ScriptPaths paths;
+    DWORD parentProcessId = 0;       // the parent of an elevated copy, not counted as a second instance
+    bool elevatedBitsSetupOnly = false; // an elevated copy that only enabled downloads: nothing to process
+};
+
+// Chooses by the positional arguments: none beyond the program (a script beside the program, else the
+// web script), a script path or URL, or an elevated copy's parent output path, sequence and parent id.
+ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& positional,
+                          const ProcessorSeams& seams);
+
+// The journal name of an elevated copy: "Spawned" and the sequence number before the extension.
+std::wstring SpawnedScriptName(const std::wstring& input, const std::wstring& sequence);

@@ -1,0 +1,89 @@
+#include "app/SetupRun.h"
+
+#include "app/CommandLine.h"
+#include "app/OsVersion.h"
+#include "app/ScriptSelection.h"
+#include "app/StartupFolders.h"
+#include "app/UniqueInstance.h"
+#include "engine/ProcessElevation.h"
+#include "engine/ScriptFile.h"
+#include "engine/ScriptProcessor.h"
+#include "engine/SetupDirectories.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+#include "ui/LanguageDialog.h"
+#include "ui/LanguageOverride.h"
+#include "ui/UiLanguage.h"
+
+#include <vector>
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"Run";
+
+void ChooseUiLanguage(SetupEngine& engine)
+{
+    const LANGID systemLanguage = GetSystemDefaultUILanguage();
+    const LANGID userLanguage = GetUserDefaultUILanguage();
+    LOG_INFO(kCategory, L"Default system UI language: 0x%04x, Default user UI language: 0x%04x.", systemLanguage,
+             userLanguage);
+    const LANGID override = GetLanguageOverride();
+    SetUiLanguage(engine.transforms.GetBestLanguageId(override != 0 ? override : userLanguage));
+}
+
+// The first run of a user asks for the language; false when the user cancelled.
+bool AskLanguageOnFirstRun(const SetupEngine& engine, bool productKeyPresent)
+{
+    if (engine.quiet || productKeyPresent)
+        return true;
+    CLanguageDlg dialog(UiLanguage());
+    if (dialog.DoModal() != IDOK)
+        return false;
+    SetUiLanguage(dialog.Language());
+    SetLanguageOverride(UiLanguage());
+    return true;
+}
+
+void WarnAboutElevationMismatch(const SetupEngine& engine)
+{
+    if (engine.elevatedInstance && !engine.processElevated)
+        LOG_WARNING(kCategory, L"The 'elevated' command line parameter was specified but the process is not elevated.");
+    else if (!engine.elevatedInstance && engine.isVista && engine.processElevated)
+        LOG_WARNING(kCategory, L"The 'elevated' command line parameter was not specified but the process is elevated.");
+}
+
+} // namespace
+
+int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent, const ProcessorSeams& seams)
+{
+    LOG_INFO(kCategory, L"Initializing with command line '%s'", commandLine);
+    engine.isVista = IsVistaOrLater(6, 0, 0);
+    LOG_INFO(kCategory, L"OS is%s Vista or above.", engine.isVista ? L"" : L" not");
+    engine.processElevated = IsProcessElevated();
+    SetLoggingPath(engine);
+    SetWorkingFolderAndModuleName(engine);
+    ChooseUiLanguage(engine);
+
+    std::vector<std::wstring> positional;
+    if (!ParseCommandLine(commandLine, positional, engine))
+        return 0;
+    if (!AskLanguageOnFirstRun(engine, productKeyPresent))
+        return 0;
+    engine.transforms.SetLanguageTransform(UiLanguage());
+    SetSetupDirectory(engine);
+    SetMsiDirectory(engine);
+
+    ScriptChoice choice = ChooseScript(engine, positional, seams);
+    if (choice.returnCode == 0)
+        choice.returnCode = VerifyUniqueInstance(engine.moduleName, choice.parentProcessId);
+    WarnAboutElevationMismatch(engine);
+    if (choice.returnCode != 0 || choice.elevatedBitsSetupOnly)
+        return choice.returnCode;
+
+    if (!LoadScriptFile(engine, choice.paths.input, choice.paths.output))
+    {
+        LOG_ERROR(kCategory, L"File not found, aborting.");
+        return 2;
+    }
+    return ProcessScript(engine, choice.paths, seams);
+}

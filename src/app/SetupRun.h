@@ -1,0 +1,11 @@
+#pragma once
+// The run: prepares the engine, chooses the script and its journal, and processes it.
+
+#include "engine/ScriptRun.h"
+
+struct SetupEngine;
+
+// Returns the run's code (0 to 4). `productKeyPresent` says whether the user has run setup before
+// (no language question then).
+int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
+             const ProcessorSeams& seams = ProcessorSeams());

@@ -2,7 +2,7 @@
 
 #include "app/ModuleVersion.h"
 #include "app/OsVersion.h"
-#include "app/Reboot.h"
+#include "app/RestartOffer.h"
 #include "app/SetupRun.h"
 #include "engine/ExitCodes.h"
 #include "engine/SetupEngine.h"
@@ -26,8 +26,6 @@ constexpr wchar_t kCategory[] = L"Module";
 constexpr wchar_t kLoggingKey[] = L"Software\\Pavex4\\Logging";
 constexpr wchar_t kAlwaysAppend[] = L"AlwaysAppend";
 constexpr DWORD kAlwaysAppendAfterRestart = 2;
-constexpr DWORD kRestartReason = SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION |
-                                 SHTDN_REASON_MINOR_INSTALLATION;
 
 void InitializeModule(HINSTANCE instance)
 {
@@ -96,17 +94,6 @@ template <typename Body> int CallEndingUnexpectedErrorsWithFail(Body&& body)
                       DescribeException(error.what(), __FILE_NAME__, __LINE__).c_str());
     }
     return ExitFail;
-}
-
-void OfferRestart(int returnCode)
-{
-    const std::wstring title = LocalizedStringFromResources(215);
-    const std::wstring text = LocalizedStringFromResources(217);
-    if (returnCode != ExitRebootNow && PavexMessageBox(title, text, std::wstring(), 0x10084) != IDYES)
-        return;
-    LOG_INFO(kCategory, L"Shutting down Windows.");
-    if (!Reboot(kRestartReason, false))
-        LOG_ERROR(kCategory, L"Attempt to reboot failed. Return value is 0x%X.", GetLastError());
 }
 
 int RunInitialisedProcess()

@@ -2,6 +2,7 @@
 
 #include "logging/Log.h"
 #include "platform/UniqueHandle.h"
+#include "reporting/Errors.h"
 
 #include <windows.h>
 
@@ -15,4 +16,26 @@ void DeleteRegistryRunOnce(const std::wstring& valueName)
         LOG_INFO(L"DeleteRegistryRunOnce", L"Deleted registry value '%s'.", valueName.c_str());
     else
         LOG_DEBUG(L"DeleteRegistryRunOnce", L"Registry value '%s' not found.", valueName.c_str());
+}
+
+void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName, const std::wstring& scriptPath)
+{
+    if (commandLine.empty())
+    {
+        wchar_t program[MAX_PATH] = {};
+        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+        commandLine = L"\"" + std::wstring(program) + L"\" \"" + scriptPath + L"\"";
+        valueName = RunOnceDefaultValueName;
+    }
+    LOG_INFO(L"WriteRunOnceRegistryValue", L"Setting registry value '%s' to '%s'.", valueName.c_str(),
+             commandLine.c_str());
+    UniqueRegKey key;
+    LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, RunOnceKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr);
+    if (status == ERROR_SUCCESS)
+        status = ::RegSetValueExW(key.Get(), valueName.c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(commandLine.c_str()),
+                                  static_cast<DWORD>((commandLine.size() + 1) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS)
+        ThrowError(HRESULT_FROM_WIN32(status), __FILE_NAME__, __LINE__);
 }

@@ -41,7 +41,7 @@ template <auto Handler> StepOutcome Conditional(ScriptRun& run, ScriptLine& line
     return StepOutcome::Continue();
 }
 
-constexpr std::array<CommandRow, 9> Rows = {{
+constexpr std::array<CommandRow, 10> Rows = {{
     {Commands::Abort, &AbortStep},
     {Commands::Alert, &CallContinue<RunCommandAlert>},
     {Commands::CheckIfLtsVersion, &CheckIfLtsVersionStep},
@@ -50,6 +50,7 @@ constexpr std::array<CommandRow, 9> Rows = {{
     {Commands::IfOsIs32Bit, &Conditional<RunCommandIfOsIs32Bit>},
     {Commands::IfOsIs64Bit, &Conditional<RunCommandIfOsIs64Bit>},
     {Commands::IfRegistryCheck, &Conditional<RunCommandIfRegistryCheck>},
+    {Commands::Reboot, &RebootStep},
     {Commands::Save, &SaveStep},
 }};
 

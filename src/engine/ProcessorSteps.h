@@ -7,3 +7,4 @@ StepOutcome AbortStep(ScriptRun& run, ScriptLine& line);
 StepOutcome SaveStep(ScriptRun& run, ScriptLine& line);
 StepOutcome EndIfStep(ScriptRun& run, ScriptLine& line);
 StepOutcome CheckIfLtsVersionStep(ScriptRun& run, ScriptLine& line);
+StepOutcome RebootStep(ScriptRun& run, ScriptLine& line);

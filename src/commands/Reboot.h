@@ -1,0 +1,10 @@
+#pragma once
+// The `reboot` command: when a restart is pending, arrange the resume after it and end the run.
+
+#include <string>
+
+class ScriptLine;
+
+// True when the restart was flagged (the processor then ends the run). `pending` is the processor's
+// verdict on the reboot flag; `linesFollow` whether the script goes on after this line.
+bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pending, bool linesFollow);

@@ -1,0 +1,123 @@
+// A script that asks for a restart: the resume is arranged (RunOnce value, log kept across the
+// restart), the user is asked, Windows is restarted through the seam, and the "logon" after it resumes
+// the journal at the line after `reboot`. Wine never runs RunOnce values, so the test plays the logon.
+#include "SetupHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+constexpr wchar_t kLoggingKey[] = L"Software\\Pavex4\\Logging";
+
+class Restart : public testing::Test
+{
+protected:
+    Restart() : sandbox(L"Restart") {}
+
+    e2e::RunOptions WithRebootSeam(std::vector<ui::Response> responses) const
+    {
+        e2e::RunOptions options;
+        options.responses = std::move(responses);
+        options.environment = {{L"PAVEX_SEAM_REBOOT_LOG", RebootRecord()}};
+        return options;
+    }
+    std::wstring RebootRecord() const { return sandbox.Folder() + L"reboot.txt"; }
+    std::wstring Journal() const { return e2e::SetupDirectory() + L"Pavex4DiscScript.tvxdat"; }
+
+    e2e::Sandbox sandbox;
+};
+
+TEST_F(Restart, ArrangesTheResumeRestartsOnYesAndTheNextLogonResumesAfterTheRebootLine)
+{
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat",
+                        {L"#before", L"reboot|force=yes", L"write-after-restart", L"#last"});
+
+    const e2e::RunResult first = sandbox.Run(WithRebootSeam({ui::PressOn(L"Restart now?", IDYES)}));
+    ASSERT_FALSE(first.timedOut);
+    EXPECT_TRUE(first.unexpected.empty()) << first.unexpected[0].Describe().c_str();
+    EXPECT_EQ(first.exitCode, 0u); // no reboot flag: the forced restart ends the run with success
+    ASSERT_EQ(first.dialogs.size(), 1u);
+    EXPECT_EQ(e2e::ReadFileBytes(RebootRecord()).value_or(""), "ExitWindowsEx 0x2 0x80040002\r\n");
+
+    const auto runOnce = e2e::GetUserString(kRunOnceKey, L"PavexSetup");
+    ASSERT_TRUE(runOnce.has_value());
+    EXPECT_EQ(*runOnce, L"\"" + sandbox.ExePath() + L"\" \"" + Journal() + L"\"");
+    EXPECT_EQ(e2e::GetUserDword(kLoggingKey, L"AlwaysAppend"), 2u);
+    EXPECT_EQ(e2e::ReadScript(Journal()),
+              (std::vector<std::wstring>{L"#before|result=success", L"reboot|force=yes|result=success",
+                                         L"write-after-restart", L"#last"}));
+
+    // The logon after the restart runs the RunOnce value once.
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunOnceKey, L"PavexSetup");
+    e2e::RunOptions logon;
+    logon.timeoutMs = 60000;
+    const e2e::RunResult second = e2e::RunProgram(*runOnce, logon);
+    ASSERT_FALSE(second.timedOut);
+    EXPECT_TRUE(second.unexpected.empty());
+    EXPECT_EQ(second.exitCode, 0u);
+    EXPECT_EQ(e2e::ReadScript(Journal()),
+              (std::vector<std::wstring>{L"#before|result=success", L"reboot|force=yes|result=success",
+                                         L"write-after-restart|result=success", L"#last|result=success"}));
+    EXPECT_FALSE(e2e::GetUserDword(kLoggingKey, L"AlwaysAppend").has_value());
+
+    // One log across the restart: the first run's lines are still there.
+    const std::string log = sandbox.ReadLog();
+    EXPECT_NE(log.find("Reboot pending, flagging for restart."), std::string::npos);
+    EXPECT_NE(log.find("Deleting Logging key DWORD value 'AlwaysAppend' after system restart."), std::string::npos);
+    EXPECT_NE(log.find("Line already processed with result 'success', skipping."), std::string::npos);
+}
+
+TEST_F(Restart, AnsweringNoLeavesWindowsRunning)
+{
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"reboot|force=yes", L"#later"});
+    const e2e::RunResult result = sandbox.Run(WithRebootSeam({ui::PressOn(L"Restart now?", IDNO)}));
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty());
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_FALSE(e2e::ReadFileBytes(RebootRecord()).has_value());
+    EXPECT_TRUE(e2e::GetUserString(kRunOnceKey, L"PavexSetup").has_value()); // the resume stays arranged
+}
+
+TEST_F(Restart, NoPendingRestartGoesOn)
+{
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"reboot", L"#later"});
+    const e2e::RunResult result = sandbox.Run(WithRebootSeam({}));
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty());
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_EQ(e2e::ReadScript(Journal()),
+              (std::vector<std::wstring>{L"reboot|result=success", L"#later|result=success"}));
+    EXPECT_FALSE(e2e::GetUserString(kRunOnceKey, L"PavexSetup").has_value());
+    EXPECT_NE(sandbox.ReadLog().find("No reboots pending, not restarting."), std::string::npos);
+}
+
+// Windows older than Windows 10 build 14393 is refused with a message, before anything runs.
+TEST(WindowsVersion, OlderWindowsIsRefusedWithAMessage)
+{
+    e2e::Sandbox sandbox(L"OldWindows");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"#never"});
+    // Wine reports the version configured for one program under AppDefaults.
+    const std::wstring appDefaults = L"Software\\Wine\\AppDefaults\\PavexSetup.exe";
+    e2e::SetUserString(appDefaults, L"Version", L"win81");
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(L"fully updated", IDOK)};
+    const e2e::RunResult result = sandbox.Run(options);
+    e2e::DeleteUserKey(appDefaults);
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty());
+    EXPECT_EQ(result.exitCode, 2u);
+    ASSERT_EQ(result.dialogs.size(), 1u);
+    EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
+    EXPECT_EQ(result.dialogs[0].text, L"Solmar requires Windows to be fully updated. Please install system updates.");
+    EXPECT_NE(sandbox.ReadLog().find("The OS did not pass the VerifyVersionInfo test."), std::string::npos);
+    EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"Pavex4DiscScript.tvxdat").has_value());
+}
+
+} // namespace

@@ -77,4 +77,13 @@ std::string Describe(const std::vector<ui::DialogInfo>& dialogs)
     return text.empty() ? "  (none)\n" : text;
 }
 
+bool UserKeyExists(const std::wstring& subKey)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 } // namespace e2e

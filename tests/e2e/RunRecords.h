@@ -35,4 +35,6 @@ std::wstring LineField(const std::wstring& line, const std::wstring& name);
 
 std::string Describe(const std::vector<ui::DialogInfo>& dialogs);
 
+bool UserKeyExists(const std::wstring& subKey); // below HKEY_CURRENT_USER
+
 } // namespace e2e

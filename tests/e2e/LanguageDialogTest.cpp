@@ -39,7 +39,7 @@ TEST_F(LanguageDialog, FirstRunAsksInTheUserLanguageAndEnterKeepsThePreselectedE
     ASSERT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
     e2e::ExpectLanguageDialog(result.dialogs[0], L"en", {305, 301, 304, 303, 306, 307, 302, 308}, 301);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride), L"en");
+    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
     const auto journal = e2e::ReadScript(e2e::DiscScriptJournalPath());
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(*journal, std::vector<std::wstring>{L"#first run|result=success"});
@@ -92,7 +92,7 @@ TEST_F(LanguageDialog, ChosenLanguageIsStoredAndSpokenByTheRestOfTheRun)
         EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(c.table, 215));
         EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(c.table, 227));
         EXPECT_EQ(result.exitCode, 0u);
-        EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride), c.stored);
+        EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), c.stored);
         EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "SetLanguageTransform", c.transformLine))
             << e2e::Describe(log, "Info", "SetLanguageTransform");
         EXPECT_EQ(e2e::Describe(log, "Warning", "LookupMessage"), "  (none)\n");
@@ -147,7 +147,7 @@ TEST_F(LanguageDialog, SecondRunDoesNotAsk)
     first.timeoutMs = 30000;
     const e2e::RunResult firstResult = sandbox.Run(first);
     ASSERT_EQ(firstResult.dialogs.size(), 1u) << e2e::Describe(firstResult.dialogs);
-    ASSERT_EQ(e2e::GetUserString(kProductKey, kOverride), L"en");
+    ASSERT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
 
     e2e::RunOptions second;
     second.timeoutMs = 30000;
@@ -155,7 +155,7 @@ TEST_F(LanguageDialog, SecondRunDoesNotAsk)
     ASSERT_FALSE(secondResult.timedOut);
     EXPECT_TRUE(secondResult.dialogs.empty()) << e2e::Describe(secondResult.dialogs);
     EXPECT_EQ(secondResult.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride), L"en");
+    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
 }
 
 TEST_F(LanguageDialog, QuietFirstRunDoesNotAskAndStoresNothing)

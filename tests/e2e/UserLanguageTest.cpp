@@ -61,7 +61,7 @@ TEST_F(DutchUser, FirstRunAsksInEnglishWithEnglishPreselected)
     e2e::ExpectLanguageDialog(result.dialogs[0], L"en", {305, 301, 304, 303, 306, 307, 302, 308}, 301);
     EXPECT_EQ(result.dialogs[1].text, L"Solmar is up-to-date.");
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride), L"en");
+    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
 
     EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "Run",
                                  "Default system UI language: 0x0413, Default user UI language: 0x0413."))
@@ -88,7 +88,7 @@ TEST_F(GermanUser, FirstRunAsksInGermanWithGermanPreselected)
     EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(L"de", 215));
     EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(L"de", 227));
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride), L"de");
+    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"de");
     EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "Run",
                                  "Default system UI language: 0x0407, Default user UI language: 0x0407."))
         << e2e::Describe(log, "Info", "Run");

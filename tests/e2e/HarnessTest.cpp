@@ -56,6 +56,22 @@ TEST(Harness, ReportsTheButtonsOfABox)
     EXPECT_FALSE(result.dialogs[0].HasButton(IDOK));
 }
 
+TEST(Harness, TellsWhetherABoxShowsAnIcon)
+{
+    const std::pair<UINT, bool> cases[] = {
+        {MB_OK, false}, {MB_OK | MB_ICONINFORMATION, true}, {MB_YESNO | MB_ICONQUESTION, true}};
+    for (const auto& [style, iconShown] : cases)
+    {
+        e2e::RunOptions options;
+        ui::Response answer;
+        answer.action = ui::Action::Escape;
+        options.responses = {answer};
+        const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Caption", L"Icon", style), options);
+        ASSERT_EQ(result.dialogs.size(), 1u);
+        EXPECT_EQ(result.dialogs[0].hasIcon, iconShown) << "style " << style;
+    }
+}
+
 TEST(Harness, UnexpectedBoxIsRecordedAndClosedInsteadOfHanging)
 {
     const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Surprise", L"Nobody expects this", MB_OK), {});

@@ -12,7 +12,9 @@ namespace
 
 constexpr UINT kTextTimeoutMs = 1000;
 constexpr int kMessageBoxTextId = 0xFFFF;
-constexpr int kMessageBoxIconId = 0x14;
+// The icon control of a message box: 0x14 in Windows' template, stc1 (0x440) in Wine's. Wine's is there
+// in every box and holds no icon when the style asks for none.
+constexpr int kMessageBoxIconIds[] = {0x14, 0x440};
 
 std::wstring ClassName(HWND window)
 {
@@ -83,7 +85,8 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param)
     }
     else if (_wcsicmp(className.c_str(), L"Static") == 0)
     {
-        if (id == kMessageBoxIconId)
+        if (std::find(std::begin(kMessageBoxIconIds), std::end(kMessageBoxIconIds), id) !=
+            std::end(kMessageBoxIconIds))
         {
             DWORD_PTR icon = 0;
             SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kTextTimeoutMs, &icon);

@@ -1,0 +1,123 @@
+// alert texts in the UI language: every translated table shows its own text for the script's message IDs,
+// and only an English UI lets the script's English text win (with a warning).
+#include "MessageTableFiles.h"
+#include "RunRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const std::wstring kUpToDateAlert =
+    L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
+
+struct RunOfOneAlert
+{
+    e2e::RunResult result;
+    std::vector<e2e::LogEntry> log;
+};
+
+RunOfOneAlert RunAlertUnderOverride(const e2e::Sandbox& sandbox, const std::wstring& override,
+                                    const std::wstring& alertLine)
+{
+    e2e::SetUserString(L"Software\\Solmar", L"UserInterfaceLanguage", override);
+    sandbox.WriteScript(e2e::kDiscScript, {alertLine});
+    e2e::RunOptions options;
+    options.responses = {ui::Response{}}; // the one box: answered with OK
+    options.timeoutMs = 30000;
+    RunOfOneAlert run{sandbox.Run(options), {}};
+    run.log = e2e::LogEntries(sandbox.ReadLog());
+    return run;
+}
+
+TEST(AlertLanguage, TranslatedTablesShowTheirOwnTextsWithoutAWarning)
+{
+    struct Case
+    {
+        const wchar_t* override;
+        const wchar_t* table;
+    };
+    const Case cases[] = {
+        {L"de", L"de"}, {L"ko", L"ko"},       {L"zh-hant", L"zh-hant"}, {L"es", L"es"},
+        {L"fr", L"fr"}, {L"pt-br", L"pt-br"}, {L"zh-hans", L"zh-hans"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(e2e::Narrow(c.override));
+        const std::wstring title = e2e::TableMessage(c.table, 215);
+        const std::wstring text = e2e::TableMessage(c.table, 227);
+        ASSERT_FALSE(title.empty());
+        ASSERT_NE(title, L"Solmar Setup"); // else the case could not tell a translation from the script
+        ASSERT_NE(text, L"Solmar is up-to-date.");
+
+        e2e::Sandbox sandbox(L"AlertLanguage");
+        const RunOfOneAlert run = RunAlertUnderOverride(sandbox, c.override, kUpToDateAlert);
+
+        ASSERT_FALSE(run.result.timedOut);
+        EXPECT_TRUE(run.result.unexpected.empty()) << e2e::Describe(run.result.unexpected);
+        EXPECT_EQ(run.result.exitCode, 0u);
+        ASSERT_EQ(run.result.dialogs.size(), 1u) << e2e::Describe(run.result.dialogs);
+        const ui::DialogInfo& box = run.result.dialogs[0];
+        EXPECT_EQ(box.caption, title);
+        EXPECT_EQ(box.text, text);
+        EXPECT_TRUE(box.HasButton(IDOK));
+        EXPECT_EQ(e2e::Describe(run.log, "Warning", "LookupMessage"), "  (none)\n");
+        EXPECT_EQ(e2e::Describe(run.log, "Error"), "  (none)\n");
+        EXPECT_TRUE(e2e::HasLogEntry(run.log, "Info", "PavexMessageBox",
+                                     "Displaying message box with title '" + e2e::Narrow(title) +
+                                         "', message '" + e2e::Narrow(text) + "' and a Pavex icon."));
+
+        const auto journal = e2e::ReadScript(e2e::DiscScriptJournalPath());
+        ASSERT_TRUE(journal.has_value());
+        ASSERT_EQ(journal->size(), 1u);
+        EXPECT_EQ(e2e::LineField(journal->front(), L"result"), L"success");
+    }
+}
+
+TEST(AlertLanguage, EnglishUiShowsTheScriptsOwnEnglishTextAndWarns)
+{
+    struct Case
+    {
+        const wchar_t* line;
+        const wchar_t* caption;
+        const wchar_t* text;
+        const char* warning; // empty: none expected
+    };
+    const Case cases[] = {
+        {L"alert|message-id-title=215|title=Solmar Setup Wizard|message-id-message=227|message=Solmar is "
+         L"up-to-date.",
+         L"Solmar Setup Wizard", L"Solmar is up-to-date.",
+         "English string from script 'Solmar Setup Wizard' does not match English string from messages "
+         "'Solmar "
+         "Setup', using script string."},
+        {L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is current.",
+         L"Solmar Setup", L"Solmar is current.",
+         "English string from script 'Solmar is current.' does not match English string from messages "
+         "'Solmar is "
+         "up-to-date.', using script string."},
+        // The table's English text in the script: nothing to correct, nothing to warn about.
+        {kUpToDateAlert.c_str(), L"Solmar Setup", L"Solmar is up-to-date.", ""},
+        // No script text: the table's text.
+        {L"alert|message-id-title=215|message-id-message=227", L"Solmar Setup", L"Solmar is up-to-date.", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(e2e::Narrow(c.line));
+        e2e::Sandbox sandbox(L"AlertLanguage");
+        const RunOfOneAlert run = RunAlertUnderOverride(sandbox, L"en", c.line);
+
+        ASSERT_FALSE(run.result.timedOut);
+        EXPECT_TRUE(run.result.unexpected.empty()) << e2e::Describe(run.result.unexpected);
+        EXPECT_EQ(run.result.exitCode, 0u);
+        ASSERT_EQ(run.result.dialogs.size(), 1u) << e2e::Describe(run.result.dialogs);
+        EXPECT_EQ(run.result.dialogs[0].caption, c.caption);
+        EXPECT_EQ(run.result.dialogs[0].text, c.text);
+        if (*c.warning)
+            EXPECT_TRUE(e2e::HasLogEntry(run.log, "Warning", "LookupMessage", c.warning))
+                << e2e::Describe(run.log, "Warning");
+        else
+            EXPECT_EQ(e2e::Describe(run.log, "Warning", "LookupMessage"), "  (none)\n");
+    }
+}
+
+} // namespace

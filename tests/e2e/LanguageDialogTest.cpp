@@ -1,0 +1,179 @@
+// The language dialog of a user's first run: what it shows, what OK stores and what the rest of the run
+// then speaks, and that cancelling ends the run before the script. These cases need an English user
+// (the Unix locale of the test session); the other users' cases are in UserLanguageTest.cpp.
+#include "LanguageDialogChecks.h"
+#include "MessageTableFiles.h"
+#include "RunRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+constexpr wchar_t kProductKey[] = L"Software\\Solmar";
+constexpr wchar_t kOverride[] = L"UserInterfaceLanguage";
+const std::wstring kUpToDateAlert =
+    L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
+
+class LanguageDialog : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_ENGLISH)
+            GTEST_SKIP() << "needs an English user UI language (the session's Unix locale)";
+    }
+};
+
+TEST_F(LanguageDialog, FirstRunAsksInTheUserLanguageAndEnterKeepsThePreselectedEntry)
+{
+    e2e::Sandbox sandbox(L"LanguageDialog");
+    sandbox.WriteScript(e2e::kDiscScript, {L"#first run"});
+    e2e::RunOptions options;
+    options.responses = {e2e::EnterOnLanguageDialog()};
+    options.timeoutMs = 30000;
+    const e2e::RunResult result = sandbox.Run(options);
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
+    ASSERT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+    e2e::ExpectLanguageDialog(result.dialogs[0], L"en", {305, 301, 304, 303, 306, 307, 302, 308}, 301);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+    const auto journal = e2e::ReadScript(e2e::DiscScriptJournalPath());
+    ASSERT_TRUE(journal.has_value());
+    EXPECT_EQ(*journal, std::vector<std::wstring>{L"#first run|result=success"});
+}
+
+TEST_F(LanguageDialog, ChosenLanguageIsStoredAndSpokenByTheRestOfTheRun)
+{
+    struct Case
+    {
+        DWORD entry; // message ID of the chosen entry (its English name in the list)
+        const wchar_t* stored;
+        const wchar_t* table;
+        const char* transformLine;
+    };
+    const Case cases[] = {
+        {303, L"de", L"de",
+         "The best-matching Language ID for the embedded transforms is '0x0407', the transform is "
+         "'de-de.mst'."},
+        {306, L"ko", L"ko",
+         "The best-matching Language ID for the embedded transforms is '0x0412', the transform is "
+         "'ko-kr.mst'."},
+        {308, L"zh-hant", L"zh-hant",
+         "The best-matching Language ID for the embedded transforms is '0x7c04', the transform is "
+         "'zh-tw.mst'."},
+        {305, L"pt-br", L"pt-br",
+         "The best-matching Language ID for the embedded transforms is '0x0416', the transform is "
+         "'pt-br.mst'."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(e2e::Narrow(c.stored));
+        e2e::Sandbox sandbox(L"LanguageDialog");
+        sandbox.WriteScript(e2e::kDiscScript, {kUpToDateAlert});
+        const std::wstring entry = e2e::TableMessage(L"en", c.entry);
+        const auto selected = std::make_shared<bool>(false);
+        ui::Response choose = e2e::EnterOnLanguageDialog();
+        choose.action = ui::Action::Press;
+        choose.buttonId = IDOK;
+        choose.before = [entry, selected](HWND dialog) { *selected = ui::SelectComboItem(dialog, entry); };
+        e2e::RunOptions options;
+        options.responses = {choose, ui::PressOn(e2e::TableMessage(c.table, 227), IDOK)};
+        options.timeoutMs = 30000;
+        const e2e::RunResult result = sandbox.Run(options);
+        const std::vector<e2e::LogEntry> log = e2e::LogEntries(sandbox.ReadLog());
+
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_TRUE(*selected) << e2e::Narrow(entry) << " not in the list";
+        EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
+        ASSERT_EQ(result.dialogs.size(), 2u) << e2e::Describe(result.dialogs);
+        EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(c.table, 215));
+        EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(c.table, 227));
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), c.stored);
+        EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "SetLanguageTransform", c.transformLine))
+            << e2e::Describe(log, "Info", "SetLanguageTransform");
+        EXPECT_EQ(e2e::Describe(log, "Warning", "LookupMessage"), "  (none)\n");
+    }
+}
+
+TEST_F(LanguageDialog, CancellingEndsTheRunBeforeTheScriptAndStoresNothing)
+{
+    struct Case
+    {
+        const char* name;
+        ui::Action action;
+    };
+    const Case cases[] = {
+        {"Esc", ui::Action::Escape},
+        {"close box", ui::Action::Close},
+        {"Cancel button", ui::Action::Press},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        e2e::Sandbox sandbox(L"LanguageDialog");
+        e2e::SetUserDword(L"Software\\Pavex4\\Logging\\PavexSetup.exe", L"SeverityDebug", 1);
+        sandbox.WriteScript(e2e::kDiscScript, {kUpToDateAlert});
+        ui::Response cancel = e2e::EnterOnLanguageDialog();
+        cancel.action = c.action;
+        cancel.buttonId = IDCANCEL;
+        e2e::RunOptions options;
+        options.responses = {cancel};
+        options.timeoutMs = 30000;
+        const e2e::RunResult result = sandbox.Run(options);
+        const std::vector<e2e::LogEntry> log = e2e::LogEntries(sandbox.ReadLog());
+
+        ASSERT_FALSE(result.timedOut);
+        EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected); // the alert never ran
+        EXPECT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+        EXPECT_EQ(result.exitCode, 0u);
+        EXPECT_TRUE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnCancel"))
+            << e2e::Describe(log, "Debug", "LanguageDialog");
+        EXPECT_FALSE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnOk"));
+        EXPECT_FALSE(e2e::UserKeyExists(kProductKey));
+        EXPECT_FALSE(e2e::ReadFileBytes(e2e::DiscScriptJournalPath()).has_value());
+    }
+}
+
+TEST_F(LanguageDialog, SecondRunDoesNotAsk)
+{
+    e2e::Sandbox sandbox(L"LanguageDialog");
+    sandbox.WriteScript(e2e::kDiscScript, {L"#either run"});
+    e2e::RunOptions first;
+    first.responses = {e2e::EnterOnLanguageDialog()};
+    first.timeoutMs = 30000;
+    const e2e::RunResult firstResult = sandbox.Run(first);
+    ASSERT_EQ(firstResult.dialogs.size(), 1u) << e2e::Describe(firstResult.dialogs);
+    ASSERT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+
+    e2e::RunOptions second;
+    second.timeoutMs = 30000;
+    const e2e::RunResult secondResult = sandbox.Run(second);
+    ASSERT_FALSE(secondResult.timedOut);
+    EXPECT_TRUE(secondResult.dialogs.empty()) << e2e::Describe(secondResult.dialogs);
+    EXPECT_EQ(secondResult.exitCode, 0u);
+    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+}
+
+TEST_F(LanguageDialog, QuietFirstRunDoesNotAskAndStoresNothing)
+{
+    e2e::Sandbox sandbox(L"LanguageDialog");
+    sandbox.WriteScript(e2e::kDiscScript, {L"#quiet run"});
+    e2e::RunOptions options;
+    options.arguments = L"/quiet";
+    options.timeoutMs = 30000;
+    const e2e::RunResult result = sandbox.Run(options);
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_FALSE(e2e::UserKeyExists(kProductKey));
+    const auto journal = e2e::ReadScript(e2e::DiscScriptJournalPath());
+    ASSERT_TRUE(journal.has_value()); // the run went on without asking
+    EXPECT_EQ(*journal, std::vector<std::wstring>{L"#quiet run|result=success"});
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// What a finished run left behind, in a form tests can assert on: the log's entries, the journal's
+// lines and fields, and a printable list of boxes.
+
+#include "SetupHarness.h"
+
+#include <string>
+#include <vector>
+
+namespace e2e
+{
+
+inline constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
+
+// The journal of a run of the disc script: the program's copy in the per-user setup directory.
+std::wstring DiscScriptJournalPath();
+
+struct LogEntry
+{
+    std::string severity;
+    std::string category;
+    std::string message;
+};
+
+// Entries of a log with the default columns (DateTime, ThreadID, Severity, Category, Message).
+std::vector<LogEntry> LogEntries(const std::string& log);
+bool HasLogEntry(const std::vector<LogEntry>& entries, const std::string& severity,
+                 const std::string& category, const std::string& message);
+// Entries of one severity, and category when given, printed one per line for failure messages.
+std::string Describe(const std::vector<LogEntry>& entries, const std::string& severity,
+                     const std::string& category = {});
+
+// The value of `name` in a script line ("keyword|name=value|..."); empty when absent.
+std::wstring LineField(const std::wstring& line, const std::wstring& name);
+
+std::string Describe(const std::vector<ui::DialogInfo>& dialogs);
+
+bool UserKeyExists(const std::wstring& subKey); // below HKEY_CURRENT_USER
+
+} // namespace e2e

@@ -27,6 +27,15 @@ _wine_session_free_display() {
     return 1
 }
 
+# Debian's Wine does not find its own fonts (Tahoma, Marlett for the caption buttons); copy them, and
+# fonts for Korean and Chinese, where Windows programs look. Cheap, so every session makes sure.
+_wine_session_install_fonts() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    cp -n /usr/share/wine/fonts/*.ttf /usr/share/fonts/truetype/nanum/NanumGothic.ttf \
+          /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$fonts/" 2>/dev/null || true
+}
+
 _wine_session_create_prefix() {
     local marker="$WINEPREFIX/.pavex-ready"
     [ -f "$marker" ] && return 0
@@ -35,11 +44,6 @@ _wine_session_create_prefix() {
     mkdir -p "$WINEPREFIX"
     WINEARCH=win64 wineboot -i >/dev/null 2>&1 </dev/null
     wine winecfg /v win10 >/dev/null 2>&1 </dev/null
-    # Debian's Wine does not find its own fonts; copy them where Windows programs look.
-    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-    cp -f /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    cp -f /usr/share/fonts/truetype/nanum/NanumGothic.ttf \
-          /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     wine regedit /S "$(winepath -w "$PAVEX_TOOLS_DIR/wine-prefix.reg" 2>/dev/null)" >/dev/null 2>&1 </dev/null
     wineserver -w
     touch "$marker"
@@ -74,6 +78,7 @@ wine_session_start() {
 
     wineserver -k >/dev/null 2>&1 || true
     _wine_session_create_prefix
+    _wine_session_install_fonts
     # One persistent wineserver for the whole session; it keeps stderr open, so it gets none.
     wineserver -p >/dev/null 2>&1 </dev/null
     # The first program starts Wine's services, which inherit its output: never a pipe.

@@ -5,7 +5,19 @@
 namespace
 {
 OSVERSIONINFOEXW g_osVersion{};
+
+OSVERSIONINFOEXW RequiredVersion(DWORD major, DWORD minor, WORD servicePackMajor, WORD servicePackMinor, DWORD build)
+{
+    OSVERSIONINFOEXW required{};
+    required.dwOSVersionInfoSize = sizeof(required);
+    required.dwMajorVersion = major;
+    required.dwMinorVersion = minor;
+    required.wServicePackMajor = servicePackMajor;
+    required.wServicePackMinor = servicePackMinor;
+    required.dwBuildNumber = build;
+    return required;
 }
+} // namespace
 
 bool ReadOsVersion()
 {
@@ -22,14 +34,7 @@ const OSVERSIONINFOEXW& OsVersion()
 bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
                                WORD servicePackMinor, DWORD build)
 {
-    OSVERSIONINFOEXW required{};
-    required.dwOSVersionInfoSize = sizeof(required);
-    required.dwMajorVersion = major;
-    required.dwMinorVersion = minor;
-    required.wServicePackMajor = servicePackMajor;
-    required.wServicePackMinor = servicePackMinor;
-    required.dwBuildNumber = build;
-
+    OSVERSIONINFOEXW required = RequiredVersion(major, minor, servicePackMajor, servicePackMinor, build);
     ULONGLONG mask = 0;
     mask = VerSetConditionMask(mask, VER_MAJORVERSION, condition);
     mask = VerSetConditionMask(mask, VER_MINORVERSION, condition);
@@ -55,12 +60,7 @@ bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD se
 
 bool IsVistaOrLater(DWORD major, DWORD minor, WORD servicePackMajor)
 {
-    OSVERSIONINFOEXW required{};
-    required.dwOSVersionInfoSize = sizeof(required);
-    required.dwMajorVersion = major;
-    required.dwMinorVersion = minor;
-    required.wServicePackMajor = servicePackMajor;
-
+    OSVERSIONINFOEXW required = RequiredVersion(major, minor, servicePackMajor, 0, 0);
     ULONGLONG mask = 0;
     mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
     mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);

@@ -68,8 +68,9 @@ private:
 std::wstring SetupDirectory(); // %LOCALAPPDATA%\Solmar\Install\ .
 void ResetUserState();
 
-// Script files as the program writes them.
+// Script files as the program writes them: UTF-16 LE with BOM, CR LF after each line.
 std::optional<std::vector<std::wstring>> ReadScript(const std::wstring& path);
+void WriteScriptFile(const std::wstring& path, const std::vector<std::wstring>& lines);
 std::optional<std::wstring> ReadFileUtf16(const std::wstring& path);
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);

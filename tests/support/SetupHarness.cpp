@@ -114,6 +114,11 @@ std::wstring PlantedDllPath()
     return kPlantedDll;
 }
 
+std::wstring LoadLibraryProbeExePath()
+{
+    return kLoadLibraryProbeExe;
+}
+
 Sandbox::Sandbox(const std::wstring& name) : m_folder(std::wstring(kSandboxRoot) + name + L"\\")
 {
     std::error_code ignored;

@@ -92,6 +92,23 @@ TEST(ExitCode, FollowsTheScriptsAbortAndQuestions)
     }
 }
 
+// A setup that gives up must not come back after the next logon: abort drops the pending resume.
+TEST(ExitCode, AnAbortRemovesThePendingResume)
+{
+    e2e::Sandbox sandbox(L"ExitCodeRunOnce");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(kDisc, {L"abort|force=yes"});
+    const std::wstring runOnce = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    e2e::SetUserString(runOnce, L"PavexSetup",
+                       L"\"" + sandbox.ExePath() + L"\" \"" + e2e::JournalPath(kJournal) + L"\"");
+
+    const e2e::RunResult result = sandbox.Run();
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_FALSE(e2e::GetUserString(runOnce, L"PavexSetup").has_value());
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Deleted registry value 'PavexSetup'."));
+}
+
 // The journal cannot be written where a folder holds its name: `save` raises, nothing in the run
 // catches it, and the process ends with fail.
 TEST(ExitCode, AnErrorThatEscapesACommandEndsTheRunWithFail)

@@ -37,4 +37,22 @@ TEST(Resume, ARunStartedOnItsJournalSkipsTheLinesDoneAndKeepsTheFile)
                                          L"#second|result=success"}));
 }
 
+// Started again from the disc, the program reads the disc script afresh: the journal of the earlier run
+// is replaced, not resumed.
+TEST(Resume, AFreshStartIgnoresTheEarlierJournal)
+{
+    e2e::Sandbox sandbox(L"ResumeFresh");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"abort|force=yes", L"#second"});
+    const std::wstring journal = e2e::JournalPath(L"Pavex4DiscScript.tvxdat");
+    e2e::WriteScriptFile(journal, {L"abort|force=yes|result=success", L"#second"});
+
+    const e2e::RunResult result = sandbox.Run();
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Line already processed"), 0u);
+    EXPECT_EQ(e2e::ReadScript(journal),
+              (std::vector<std::wstring>{L"abort|force=yes|result=success", L"#second"}));
+}
+
 } // namespace

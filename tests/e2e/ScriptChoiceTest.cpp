@@ -76,6 +76,15 @@ const ChoiceCase kChoiceCases[] = {
      L"#spaced|result=success",
      {L"Reading specified disc script from '{dir}My Scripts\\Spaced Name.tvxdat', writing to "
       L"'{setup}Spaced Name.tvxdat'."}},
+    // Without the closing quote the path runs to the end of the command line.
+    {"UnclosedQuoteRunsToTheEnd",
+     {{L"My Scripts\\Spaced Name.tvxdat", L"#spaced"}},
+     L"\"{dir}My Scripts\\Spaced Name.tvxdat",
+     0,
+     L"Spaced Name.tvxdat",
+     L"#spaced|result=success",
+     {L"Reading specified disc script from '{dir}My Scripts\\Spaced Name.tvxdat', writing to "
+      L"'{setup}Spaced Name.tvxdat'."}},
     // The test's current folder is not the program's: the path is found beside the program.
     {"RelativePathIsTakenFromTheProgramsFolder",
      {{L"Scripts\\Relative.tvxdat", L"#relative"}},

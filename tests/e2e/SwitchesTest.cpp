@@ -43,8 +43,8 @@ TEST(Switches, QuietFirstRunAsksNoLanguage)
               std::vector<std::wstring>{L"#quiet|result=success"});
 }
 
-// Without the product key and without /quiet the language is asked: OK stores it and runs the script,
-// Cancel ends the run with success before any script is read.
+// Without the product key and without /quiet the language is asked: OK stores it (so it is asked once)
+// and runs the script, Cancel ends the run with success before any script is read.
 TEST(Switches, FirstRunAsksTheLanguage)
 {
     struct Case
@@ -70,6 +70,10 @@ TEST(Switches, FirstRunAsksTheLanguage)
         {
             EXPECT_EQ(e2e::GetUserString(kProductKey, kLanguageValue), std::optional<std::wstring>(L"en"));
             EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{L"Pavex4DiscScript.tvxdat"});
+            // The answer is kept: the next run asks no more.
+            const e2e::RunResult next = sandbox.Run();
+            EXPECT_TRUE(e2e::EndedWith(next, 0));
+            EXPECT_TRUE(next.dialogs.empty());
         }
         else
         {

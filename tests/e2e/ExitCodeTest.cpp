@@ -2,7 +2,6 @@
 // runtime's abort code 3, which callers would read as "reboot") when an error escapes the run.
 #include "ProcessChecks.h"
 
-#include <aclapi.h>
 #include <sddl.h>
 
 #include <gtest/gtest.h>

@@ -114,6 +114,11 @@ std::wstring PlantedDllPath()
     return kPlantedDll;
 }
 
+std::wstring LoadLibraryProbeExePath()
+{
+    return kLoadLibraryProbeExe;
+}
+
 Sandbox::Sandbox(const std::wstring& name) : m_folder(std::wstring(kSandboxRoot) + name + L"\\")
 {
     std::error_code ignored;
@@ -131,12 +136,7 @@ Sandbox::~Sandbox()
 
 void Sandbox::WriteScript(const std::wstring& relativePath, const std::vector<std::wstring>& lines) const
 {
-    const std::filesystem::path path(m_folder + relativePath);
-    std::filesystem::create_directories(path.parent_path());
-    std::wstring text = L"\xFEFF";
-    for (const std::wstring& line : lines)
-        text += line + L"\r\n";
-    WriteFileBytes(path.wstring(), std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    WriteScriptFile(m_folder + relativePath, lines);
 }
 
 RunResult Sandbox::Run(const RunOptions& options) const
@@ -215,6 +215,15 @@ std::optional<std::vector<std::wstring>> ReadScript(const std::wstring& path)
     if (start < text->size())
         lines.push_back(text->substr(start)); // unterminated tail: shows up in assertions
     return lines;
+}
+
+void WriteScriptFile(const std::wstring& path, const std::vector<std::wstring>& lines)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::wstring text = L"\xFEFF";
+    for (const std::wstring& line : lines)
+        text += line + L"\r\n";
+    WriteFileBytes(path, std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
 void DeleteUserKey(const std::wstring& subKey)

@@ -37,6 +37,7 @@ std::wstring SetupExePath();
 std::wstring BoxShowExePath();
 std::wstring SleeperExePath();  // a windowless program that sleeps for the milliseconds it is given
 std::wstring PlantedDllPath();  // a DLL that leaves "<its path>.loaded" behind when loaded
+std::wstring LoadLibraryProbeExePath(); // loads the DLLs named on its command line the default way
 
 // A fresh folder per test under C:\pavex-e2e with a copy of PavexSetup.exe, and a clean per-user
 // state: no logging, language or product keys, no setup directory, logging pointed into the folder.
@@ -68,8 +69,9 @@ private:
 std::wstring SetupDirectory(); // %LOCALAPPDATA%\Solmar\Install\ .
 void ResetUserState();
 
-// Script files as the program writes them.
+// Script files as the program writes them: UTF-16 LE with BOM, CR LF after each line.
 std::optional<std::vector<std::wstring>> ReadScript(const std::wstring& path);
+void WriteScriptFile(const std::wstring& path, const std::vector<std::wstring>& lines);
 std::optional<std::wstring> ReadFileUtf16(const std::wstring& path);
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);

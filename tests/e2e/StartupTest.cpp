@@ -1,0 +1,131 @@
+// Start-up refusals: a Windows older than the supported one, and a user without a Documents folder.
+// Both end the process before any script is read.
+#include "ProcessChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+constexpr wchar_t kDisc[] = L"Setup\\Pavex4DiscScript.tvxdat";
+
+// Wine's per-program settings for PavexSetup.exe, removed again when the object goes.
+class WineProgramSetting
+{
+  public:
+    WineProgramSetting(const std::wstring& name, const std::wstring& value)
+    {
+        e2e::SetUserString(kKey, name, value);
+    }
+    ~WineProgramSetting() { e2e::DeleteUserKey(kKey); }
+    WineProgramSetting(const WineProgramSetting&) = delete;
+    WineProgramSetting& operator=(const WineProgramSetting&) = delete;
+
+  private:
+    static constexpr wchar_t kKey[] = L"Software\\Wine\\AppDefaults\\PavexSetup.exe";
+};
+
+// A value under HKEY_CURRENT_USER that a test changes, put back as it was (type and bytes).
+class KeptUserValue
+{
+  public:
+    KeptUserValue(std::wstring subKey, std::wstring name)
+        : m_subKey(std::move(subKey)), m_name(std::move(name))
+    {
+        DWORD size = 0;
+        if (RegGetValueW(HKEY_CURRENT_USER, m_subKey.c_str(), m_name.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                         &m_type, nullptr, &size) != ERROR_SUCCESS)
+            return;
+        m_bytes.resize(size);
+        m_kept = RegGetValueW(HKEY_CURRENT_USER, m_subKey.c_str(), m_name.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                              &m_type, m_bytes.data(), &size) == ERROR_SUCCESS;
+        m_bytes.resize(size);
+    }
+    ~KeptUserValue()
+    {
+        if (m_kept)
+            RegSetKeyValueW(HKEY_CURRENT_USER, m_subKey.c_str(), m_name.c_str(), m_type, m_bytes.data(),
+                            static_cast<DWORD>(m_bytes.size()));
+    }
+    KeptUserValue(const KeptUserValue&) = delete;
+    KeptUserValue& operator=(const KeptUserValue&) = delete;
+
+    bool Kept() const { return m_kept; }
+    const std::wstring& SubKey() const { return m_subKey; }
+    const std::wstring& Name() const { return m_name; }
+
+  private:
+    std::wstring m_subKey;
+    std::wstring m_name;
+    DWORD m_type = REG_NONE;
+    std::vector<BYTE> m_bytes;
+    bool m_kept = false;
+};
+
+TEST(Startup, AWindowsOlderThanTheSupportedOneIsRefused)
+{
+    struct Case
+    {
+        const wchar_t* wineVersion;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {L"win7", L"Current OS version: Major Version 6, Minor Version 1"},
+        {L"win81", L"Current OS version: Major Version 6, Minor Version 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(e2e::Narrow(c.wineVersion));
+        e2e::Sandbox sandbox(L"StartupOldWindows");
+        sandbox.SetProductKeyPresent();
+        sandbox.WriteScript(kDisc, {L"#never"});
+        const WineProgramSetting version(L"Version", c.wineVersion);
+
+        const std::wstring text =
+            L"Solmar requires Windows to be fully updated. Please install system updates.";
+        e2e::RunOptions options;
+        options.responses = {ui::PressOn(text, IDOK)};
+        const e2e::RunResult result = sandbox.Run(options);
+
+        EXPECT_TRUE(e2e::EndedWith(result, 2));
+        ASSERT_EQ(result.dialogs.size(), 1u);
+        EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
+        EXPECT_EQ(result.dialogs[0].text, text);
+        EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
+        EXPECT_TRUE(e2e::LogHas(sandbox, L"The OS did not pass the VerifyVersionInfo test."));
+        EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Initializing with command line"), 0u);
+        EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
+    }
+}
+
+// The Documents folder is where the user's files go: without it the setup cannot serve this user now,
+// and the caller is told to try again later.
+TEST(Startup, NoDocumentsFolderAsksForARetry)
+{
+    e2e::Sandbox sandbox(L"StartupNoDocuments");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(kDisc, {L"#never"});
+    // Shell32 caches the folder it finds under Shell Folders: that is put back too.
+    const std::wstring explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    const KeptUserValue documents(explorer + L"User Shell Folders", L"Personal");
+    const KeptUserValue cachedDocuments(explorer + L"Shell Folders", L"Personal");
+    ASSERT_TRUE(documents.Kept());
+    e2e::SetUserString(documents.SubKey(), documents.Name(), L"Q:\\no-such-drive\\Documents");
+
+    const std::wstring text = L"The selected user does not have sufficient privileges to complete the setup. "
+                              L"Please choose Administrator from the Run As\u2026 dialog.";
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(text, IDOK)};
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 1));
+    ASSERT_EQ(result.dialogs.size(), 1u);
+    EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
+    EXPECT_EQ(result.dialogs[0].text, text);
+    EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Initializing with command line"), 0u);
+    EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
+}
+
+} // namespace

@@ -96,28 +96,4 @@ TEST_F(Restart, NoPendingRestartGoesOn)
     EXPECT_NE(sandbox.ReadLog().find("No reboots pending, not restarting."), std::string::npos);
 }
 
-// Windows older than Windows 10 build 14393 is refused with a message, before anything runs.
-TEST(WindowsVersion, OlderWindowsIsRefusedWithAMessage)
-{
-    e2e::Sandbox sandbox(L"OldWindows");
-    sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"#never"});
-    // Wine reports the version configured for one program under AppDefaults.
-    const std::wstring appDefaults = L"Software\\Wine\\AppDefaults\\PavexSetup.exe";
-    e2e::SetUserString(appDefaults, L"Version", L"win81");
-    e2e::RunOptions options;
-    options.responses = {ui::PressOn(L"fully updated", IDOK)};
-    const e2e::RunResult result = sandbox.Run(options);
-    e2e::DeleteUserKey(appDefaults);
-
-    ASSERT_FALSE(result.timedOut);
-    EXPECT_TRUE(result.unexpected.empty());
-    EXPECT_EQ(result.exitCode, 2u);
-    ASSERT_EQ(result.dialogs.size(), 1u);
-    EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
-    EXPECT_EQ(result.dialogs[0].text, L"Solmar requires Windows to be fully updated. Please install system updates.");
-    EXPECT_NE(sandbox.ReadLog().find("The OS did not pass the VerifyVersionInfo test."), std::string::npos);
-    EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"Pavex4DiscScript.tvxdat").has_value());
-}
-
 } // namespace

@@ -9,7 +9,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PAVEX_BUILD_DIR:-$root/build}"
 show=0
 [ "${1:-}" = "--show" ] && show=1
-"$root/tools/build.sh" "$build" >/dev/null
+build_log="$(mktemp)"
+if ! "$root/tools/build.sh" "$build" >"$build_log" 2>&1; then
+    cat "$build_log"
+    exit 1
+fi
+rm -f "$build_log"
 
 # shellcheck source=tools/wine-session.sh
 source "$root/tools/wine-session.sh"

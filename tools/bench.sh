@@ -7,6 +7,7 @@ build="${PAVEX_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/wine-session.sh
 source "$root/tools/wine-session.sh"
 wine_session_start "$build"
+echo "== PavexSetup.exe size: $(stat -c %s "$build/src/PavexSetup.exe") bytes (Release, stripped, statically linked)"
 find "$build/benchmarks" -name '*Benchmark.exe' | sort | while read -r exe; do
     echo "== $(basename "$exe")"
     wine "$exe" </dev/null 2>&1 | tr -d '\r'

@@ -10,7 +10,7 @@ void DeleteRegistryRunOnce(const std::wstring& valueName)
 {
     UniqueRegKey key;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, RunOnceKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+                          KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
         return;
     if (::RegDeleteValueW(key.Get(), valueName.c_str()) == ERROR_SUCCESS)
         LOG_INFO(L"DeleteRegistryRunOnce", L"Deleted registry value '%s'.", valueName.c_str());

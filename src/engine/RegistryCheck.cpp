@@ -99,6 +99,36 @@ bool ApplyComparisonWord(const std::wstring& word, int m, bool& answer)
         return false;
     return true;
 }
+
+enum class KeyOpening
+{
+    Opened,
+    RootNotFound,
+    KeyNotFound,
+};
+
+// Opens the key of a script registry path for reading, logging under the caller's category; a missing
+// key is logged with the caller's severity, since only some callers treat it as an error.
+KeyOpening OpenScriptKey(const std::wstring& path, const wchar_t* category, Severity missingKeySeverity,
+                         UniqueRegKey& key)
+{
+    RegistryPath keyPath;
+    if (!SplitRegistryPath(path, keyPath))
+    {
+        LOG_ERROR(category, KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
+        return KeyOpening::RootNotFound;
+    }
+
+    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
+    if (opened != ERROR_SUCCESS)
+    {
+        PAVEX_LOG(missingKeySeverity, category, KeyNotFoundFormat, path.c_str(),
+                  static_cast<unsigned>(opened));
+        return KeyOpening::KeyNotFound;
+    }
+    LOG_INFO(category, KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
+    return KeyOpening::Opened;
+}
 } // namespace
 
 bool CheckRegistry(const ScriptLine& line)
@@ -111,21 +141,12 @@ bool CheckRegistry(const ScriptLine& line)
     if (path.empty())
         return true;
 
-    RegistryPath keyPath;
-    if (!SplitRegistryPath(path, keyPath))
-    {
-        LOG_ERROR(L"CheckRegistry", KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
-        return false;
-    }
-
     UniqueRegKey key;
-    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
-    if (opened != ERROR_SUCCESS)
-    {
-        LOG_INFO(L"CheckRegistry", KeyNotFoundFormat, path.c_str(), static_cast<unsigned>(opened));
+    const KeyOpening opening = OpenScriptKey(path, L"CheckRegistry", SeverityInfo, key);
+    if (opening == KeyOpening::RootNotFound)
+        return false;
+    if (opening == KeyOpening::KeyNotFound)
         return missingResult;
-    }
-    LOG_INFO(L"CheckRegistry", KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
 
     const std::wstring& valueName = line.Get(RegistryValueNameParameter);
     if (valueName.empty())
@@ -166,21 +187,9 @@ bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName,
     if (path.empty())
         return false;
 
-    RegistryPath keyPath;
-    if (!SplitRegistryPath(path, keyPath))
-    {
-        LOG_ERROR(L"ReadRegistryString", KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
-        return false;
-    }
-
     UniqueRegKey key;
-    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
-    if (opened != ERROR_SUCCESS)
-    {
-        LOG_ERROR(L"ReadRegistryString", KeyNotFoundFormat, path.c_str(), static_cast<unsigned>(opened));
+    if (OpenScriptKey(path, L"ReadRegistryString", SeverityError, key) != KeyOpening::Opened)
         return false;
-    }
-    LOG_INFO(L"ReadRegistryString", KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
 
     if (valueName.empty())
     {

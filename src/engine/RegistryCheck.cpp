@@ -1,5 +1,6 @@
 // Registry conditions of script lines and the reading of registry strings.
 #include "engine/RegistryCheck.h"
+#include "engine/Keywords.h"
 #include "engine/RegistryPath.h"
 #include "engine/RegistryValueText.h"
 #include "engine/ScriptLine.h"
@@ -13,21 +14,6 @@
 
 namespace
 {
-constexpr wchar_t RegistryPathParameter[] = L"registry-path";
-constexpr wchar_t RegistryValueNameParameter[] = L"registry-value-name";
-constexpr wchar_t RegistryValueDataParameter[] = L"registry-value-data";
-constexpr wchar_t RegistryValueDataIsParameter[] = L"registry-value-data-is";
-constexpr wchar_t CompareAsNumberParameter[] = L"compare-as-number";
-constexpr wchar_t CompareAsVersionParameter[] = L"compare-as-version";
-constexpr wchar_t ResultParameter[] = L"result";
-constexpr wchar_t SuccessResult[] = L"success";
-
-constexpr wchar_t EqualToWord[] = L"equal-to";
-constexpr wchar_t LessThanWord[] = L"less-than";
-constexpr wchar_t LessThanOrEqualWord[] = L"less-than-or-equal";
-constexpr wchar_t GreaterThanWord[] = L"greater-than";
-constexpr wchar_t GreaterThanOrEqualWord[] = L"greater-than-or-equal";
-
 constexpr wchar_t KeyRootNotFoundFormat[] =
     L"Key root not found in %s: '%s', expected HKCR, HKCU, HKLM, HKU or HKCC.";
 constexpr wchar_t KeyNotFoundFormat[] = L"Key '%s' not found. (GetLastError reports 0x%X.)";
@@ -67,7 +53,7 @@ int ThreeWayTextCompare(const std::wstring& a, const std::wstring& b)
 int CompareValueWithData(HKEY key, const std::wstring& valueName, const std::wstring& data,
                          const ScriptLine& line)
 {
-    if (line.IsYes(CompareAsNumberParameter))
+    if (line.IsYes(Params::CompareAsNumber))
     {
         const DWORD value = RegistryDword(key, valueName);
         const int m = ClampToInt(std::int64_t{value} - std::int64_t{std::wcstol(data.c_str(), nullptr, 10)});
@@ -76,8 +62,8 @@ int CompareValueWithData(HKEY key, const std::wstring& valueName, const std::wst
         return m;
     }
     const std::wstring text = RegistryValueText(key, valueName);
-    const int m = line.IsYes(CompareAsVersionParameter) ? CompareVersionStrings(text, data)
-                                                        : ThreeWayTextCompare(text, data);
+    const int m = line.IsYes(Params::CompareAsVersion) ? CompareVersionStrings(text, data)
+                                                       : ThreeWayTextCompare(text, data);
     LOG_INFO(L"CheckRegistry", L"Value in registry: '%s', compare result %d.", text.c_str(), m);
     return m;
 }
@@ -85,49 +71,70 @@ int CompareValueWithData(HKEY key, const std::wstring& valueName, const std::wst
 // Applies a comparison word to m; false for a word that is not one of the five.
 bool ApplyComparisonWord(const std::wstring& word, int m, bool& answer)
 {
-    if (word.empty() || word == EqualToWord)
+    if (word.empty() || word == Words::EqualTo)
         answer = m == 0;
-    else if (word == LessThanWord)
+    else if (word == Words::LessThan)
         answer = m < 0;
-    else if (word == LessThanOrEqualWord)
+    else if (word == Words::LessThanOrEqual)
         answer = m <= 0;
-    else if (word == GreaterThanWord)
+    else if (word == Words::GreaterThan)
         answer = m > 0;
-    else if (word == GreaterThanOrEqualWord)
+    else if (word == Words::GreaterThanOrEqual)
         answer = m >= 0;
     else
         return false;
     return true;
 }
+
+enum class KeyOpening
+{
+    Opened,
+    RootNotFound,
+    KeyNotFound,
+};
+
+// Opens the key of a script registry path for reading, logging under the caller's category; a missing
+// key is logged with the caller's severity, since only some callers treat it as an error.
+KeyOpening OpenScriptKey(const std::wstring& path, const wchar_t* category, Severity missingKeySeverity,
+                         UniqueRegKey& key)
+{
+    RegistryPath keyPath;
+    if (!SplitRegistryPath(path, keyPath))
+    {
+        LOG_ERROR(category, KeyRootNotFoundFormat, path.c_str(), Params::RegistryPath);
+        return KeyOpening::RootNotFound;
+    }
+
+    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
+    if (opened != ERROR_SUCCESS)
+    {
+        PAVEX_LOG(missingKeySeverity, category, KeyNotFoundFormat, path.c_str(),
+                  static_cast<unsigned>(opened));
+        return KeyOpening::KeyNotFound;
+    }
+    LOG_INFO(category, KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
+    return KeyOpening::Opened;
+}
 } // namespace
 
 bool CheckRegistry(const ScriptLine& line)
 {
-    const std::wstring& comparison = line.Get(RegistryValueDataIsParameter);
+    const std::wstring& comparison = line.Get(Params::RegistryValueDataIs);
     // A missing key or value counts as smaller than anything.
-    const bool missingResult = comparison == LessThanWord || comparison == LessThanOrEqualWord;
+    const bool missingResult = comparison == Words::LessThan || comparison == Words::LessThanOrEqual;
 
-    const std::wstring& path = line.Get(RegistryPathParameter);
+    const std::wstring& path = line.Get(Params::RegistryPath);
     if (path.empty())
         return true;
 
-    RegistryPath keyPath;
-    if (!SplitRegistryPath(path, keyPath))
-    {
-        LOG_ERROR(L"CheckRegistry", KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
-        return false;
-    }
-
     UniqueRegKey key;
-    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
-    if (opened != ERROR_SUCCESS)
-    {
-        LOG_INFO(L"CheckRegistry", KeyNotFoundFormat, path.c_str(), static_cast<unsigned>(opened));
+    const KeyOpening opening = OpenScriptKey(path, L"CheckRegistry", SeverityInfo, key);
+    if (opening == KeyOpening::RootNotFound)
+        return false;
+    if (opening == KeyOpening::KeyNotFound)
         return missingResult;
-    }
-    LOG_INFO(L"CheckRegistry", KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
 
-    const std::wstring& valueName = line.Get(RegistryValueNameParameter);
+    const std::wstring& valueName = line.Get(Params::RegistryValueName);
     if (valueName.empty())
         return true;
     if (!ValueExists(key.Get(), valueName))
@@ -137,7 +144,7 @@ bool CheckRegistry(const ScriptLine& line)
     }
     LOG_INFO(L"CheckRegistry", L"Key's value named '%s' found.", valueName.c_str());
 
-    const std::wstring& data = line.Get(RegistryValueDataParameter);
+    const std::wstring& data = line.Get(Params::RegistryValueData);
     if (data.empty())
         return true;
 
@@ -145,7 +152,7 @@ bool CheckRegistry(const ScriptLine& line)
     bool answer = missingResult;
     if (!ApplyComparisonWord(comparison, m, answer))
         LOG_ERROR(L"CheckRegistry", L"Unrecognized comparison operator '%s' for %s.", comparison.c_str(),
-                  RegistryValueDataIsParameter);
+                  Params::RegistryValueDataIs);
     LOG_INFO(L"CheckRegistry", L"Returning %s", answer ? L"true" : L"false");
     return answer;
 }
@@ -156,7 +163,7 @@ bool RunCommandIfRegistryCheck(ScriptLine& line)
     if (!answer)
     {
         LOG_INFO(L"RunCommandIfRegistryCheck", L"Skipping if block.");
-        line.Set(ResultParameter, SuccessResult);
+        line.Set(Params::Result, Words::Success);
     }
     return answer;
 }
@@ -166,21 +173,9 @@ bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName,
     if (path.empty())
         return false;
 
-    RegistryPath keyPath;
-    if (!SplitRegistryPath(path, keyPath))
-    {
-        LOG_ERROR(L"ReadRegistryString", KeyRootNotFoundFormat, path.c_str(), RegistryPathParameter);
-        return false;
-    }
-
     UniqueRegKey key;
-    const LSTATUS opened = RegOpenKeyExW(keyPath.root, keyPath.subkey.c_str(), 0, KEY_READ, key.Put());
-    if (opened != ERROR_SUCCESS)
-    {
-        LOG_ERROR(L"ReadRegistryString", KeyNotFoundFormat, path.c_str(), static_cast<unsigned>(opened));
+    if (OpenScriptKey(path, L"ReadRegistryString", SeverityError, key) != KeyOpening::Opened)
         return false;
-    }
-    LOG_INFO(L"ReadRegistryString", KeyFoundFormat, keyPath.prefix.c_str(), keyPath.subkey.c_str());
 
     if (valueName.empty())
     {

@@ -8,9 +8,6 @@
 namespace
 {
 
-const std::wstring kUpToDateAlert =
-    L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
-
 struct RunOfOneAlert
 {
     e2e::RunResult result;
@@ -20,7 +17,7 @@ struct RunOfOneAlert
 RunOfOneAlert RunAlertUnderOverride(const e2e::Sandbox& sandbox, const std::wstring& override,
                                     const std::wstring& alertLine)
 {
-    e2e::SetUserString(L"Software\\Solmar", L"UserInterfaceLanguage", override);
+    e2e::SetUserString(e2e::kProductKey, e2e::kLanguageOverride, override);
     sandbox.WriteScript(e2e::kDiscScript, {alertLine});
     e2e::RunOptions options;
     options.responses = {ui::Response{}}; // the one box: answered with OK
@@ -51,7 +48,7 @@ TEST(AlertLanguage, TranslatedTablesShowTheirOwnTextsWithoutAWarning)
         ASSERT_NE(text, L"Solmar is up-to-date.");
 
         e2e::Sandbox sandbox(L"AlertLanguage");
-        const RunOfOneAlert run = RunAlertUnderOverride(sandbox, c.override, kUpToDateAlert);
+        const RunOfOneAlert run = RunAlertUnderOverride(sandbox, c.override, e2e::kUpToDateAlert);
 
         ASSERT_FALSE(run.result.timedOut);
         EXPECT_TRUE(run.result.unexpected.empty()) << e2e::Describe(run.result.unexpected);
@@ -96,7 +93,7 @@ TEST(AlertLanguage, EnglishUiShowsTheScriptsOwnEnglishTextAndWarns)
          "'Solmar is "
          "up-to-date.', using script string."},
         // The table's English text in the script: nothing to correct, nothing to warn about.
-        {kUpToDateAlert.c_str(), L"Solmar Setup", L"Solmar is up-to-date.", ""},
+        {e2e::kUpToDateAlert.c_str(), L"Solmar Setup", L"Solmar is up-to-date.", ""},
         // No script text: the table's text.
         {L"alert|message-id-title=215|message-id-message=227", L"Solmar Setup", L"Solmar is up-to-date.", ""},
     };

@@ -10,11 +10,6 @@
 namespace
 {
 
-constexpr wchar_t kProductKey[] = L"Software\\Solmar";
-constexpr wchar_t kOverride[] = L"UserInterfaceLanguage";
-const std::wstring kUpToDateAlert =
-    L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
-
 class LanguageDialog : public testing::Test
 {
   protected:
@@ -39,7 +34,7 @@ TEST_F(LanguageDialog, FirstRunAsksInTheUserLanguageAndEnterKeepsThePreselectedE
     ASSERT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
     e2e::ExpectLanguageDialog(result.dialogs[0], L"en", {305, 301, 304, 303, 306, 307, 302, 308}, 301);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+    EXPECT_EQ(e2e::StoredLanguageOverride(), L"en");
     const auto journal = e2e::ReadScript(e2e::DiscScriptJournalPath());
     ASSERT_TRUE(journal.has_value());
     EXPECT_EQ(*journal, std::vector<std::wstring>{L"#first run|result=success"});
@@ -72,7 +67,7 @@ TEST_F(LanguageDialog, ChosenLanguageIsStoredAndSpokenByTheRestOfTheRun)
     {
         SCOPED_TRACE(e2e::Narrow(c.stored));
         e2e::Sandbox sandbox(L"LanguageDialog");
-        sandbox.WriteScript(e2e::kDiscScript, {kUpToDateAlert});
+        sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
         const std::wstring entry = e2e::TableMessage(L"en", c.entry);
         const auto selected = std::make_shared<bool>(false);
         ui::Response choose = e2e::EnterOnLanguageDialog();
@@ -92,7 +87,7 @@ TEST_F(LanguageDialog, ChosenLanguageIsStoredAndSpokenByTheRestOfTheRun)
         EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(c.table, 215));
         EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(c.table, 227));
         EXPECT_EQ(result.exitCode, 0u);
-        EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), c.stored);
+        EXPECT_EQ(e2e::StoredLanguageOverride(), c.stored);
         EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "SetLanguageTransform", c.transformLine))
             << e2e::Describe(log, "Info", "SetLanguageTransform");
         EXPECT_EQ(e2e::Describe(log, "Warning", "LookupMessage"), "  (none)\n");
@@ -116,7 +111,7 @@ TEST_F(LanguageDialog, CancellingEndsTheRunBeforeTheScriptAndStoresNothing)
         SCOPED_TRACE(c.name);
         e2e::Sandbox sandbox(L"LanguageDialog");
         e2e::SetUserDword(L"Software\\Pavex4\\Logging\\PavexSetup.exe", L"SeverityDebug", 1);
-        sandbox.WriteScript(e2e::kDiscScript, {kUpToDateAlert});
+        sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
         ui::Response cancel = e2e::EnterOnLanguageDialog();
         cancel.action = c.action;
         cancel.buttonId = IDCANCEL;
@@ -133,7 +128,7 @@ TEST_F(LanguageDialog, CancellingEndsTheRunBeforeTheScriptAndStoresNothing)
         EXPECT_TRUE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnCancel"))
             << e2e::Describe(log, "Debug", "LanguageDialog");
         EXPECT_FALSE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnOk"));
-        EXPECT_FALSE(e2e::UserKeyExists(kProductKey));
+        EXPECT_FALSE(e2e::UserKeyExists(e2e::kProductKey));
         EXPECT_FALSE(e2e::ReadFileBytes(e2e::DiscScriptJournalPath()).has_value());
     }
 }
@@ -147,7 +142,7 @@ TEST_F(LanguageDialog, SecondRunDoesNotAsk)
     first.timeoutMs = 30000;
     const e2e::RunResult firstResult = sandbox.Run(first);
     ASSERT_EQ(firstResult.dialogs.size(), 1u) << e2e::Describe(firstResult.dialogs);
-    ASSERT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+    ASSERT_EQ(e2e::StoredLanguageOverride(), L"en");
 
     e2e::RunOptions second;
     second.timeoutMs = 30000;
@@ -155,7 +150,7 @@ TEST_F(LanguageDialog, SecondRunDoesNotAsk)
     ASSERT_FALSE(secondResult.timedOut);
     EXPECT_TRUE(secondResult.dialogs.empty()) << e2e::Describe(secondResult.dialogs);
     EXPECT_EQ(secondResult.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+    EXPECT_EQ(e2e::StoredLanguageOverride(), L"en");
 }
 
 TEST_F(LanguageDialog, QuietFirstRunDoesNotAskAndStoresNothing)
@@ -170,7 +165,7 @@ TEST_F(LanguageDialog, QuietFirstRunDoesNotAskAndStoresNothing)
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_FALSE(e2e::UserKeyExists(kProductKey));
+    EXPECT_FALSE(e2e::UserKeyExists(e2e::kProductKey));
     const auto journal = e2e::ReadScript(e2e::DiscScriptJournalPath());
     ASSERT_TRUE(journal.has_value()); // the run went on without asking
     EXPECT_EQ(*journal, std::vector<std::wstring>{L"#quiet run|result=success"});

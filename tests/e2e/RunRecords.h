@@ -1,6 +1,7 @@
 #pragma once
 // What a finished run left behind, in a form tests can assert on: the log's entries, the journal's
-// lines and fields, and a printable list of boxes.
+// lines and fields, the stored language override, and a printable list of boxes; and the script, key and
+// alert names the tests share.
 
 #include "SetupHarness.h"
 
@@ -11,6 +12,19 @@ namespace e2e
 {
 
 inline constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
+
+// The product's per-user key, and its value that holds the language override.
+inline constexpr wchar_t kProductKey[] = L"Software\\Solmar";
+inline constexpr wchar_t kLanguageOverride[] = L"UserInterfaceLanguage";
+// The stored language override; "(absent)" when there is none, so that a failure prints readably.
+inline std::wstring StoredLanguageOverride()
+{
+    return GetUserString(kProductKey, kLanguageOverride).value_or(L"(absent)");
+}
+
+// An alert of translated texts: title 215 and message 227 of the table in use.
+inline const std::wstring kUpToDateAlert =
+    L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
 
 // The journal of a run of the disc script: the program's copy in the per-user setup directory.
 std::wstring DiscScriptJournalPath();

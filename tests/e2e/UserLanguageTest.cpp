@@ -10,11 +10,6 @@
 namespace
 {
 
-constexpr wchar_t kProductKey[] = L"Software\\Solmar";
-constexpr wchar_t kOverride[] = L"UserInterfaceLanguage";
-const std::wstring kUpToDateAlert =
-    L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
-
 class UserLanguageFixture : public testing::Test
 {
   protected:
@@ -28,7 +23,7 @@ class UserLanguageFixture : public testing::Test
     // A first run that answers the language dialog with Enter and then shows the up-to-date alert.
     static e2e::RunResult RunFirstRun(const e2e::Sandbox& sandbox, const std::wstring& alertTable)
     {
-        sandbox.WriteScript(e2e::kDiscScript, {kUpToDateAlert});
+        sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
         e2e::RunOptions options;
         options.responses = {e2e::EnterOnLanguageDialog(),
                              ui::PressOn(e2e::TableMessage(alertTable, 227), IDOK)};
@@ -61,7 +56,7 @@ TEST_F(DutchUser, FirstRunAsksInEnglishWithEnglishPreselected)
     e2e::ExpectLanguageDialog(result.dialogs[0], L"en", {305, 301, 304, 303, 306, 307, 302, 308}, 301);
     EXPECT_EQ(result.dialogs[1].text, L"Solmar is up-to-date.");
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"en");
+    EXPECT_EQ(e2e::StoredLanguageOverride(), L"en");
 
     EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "Run",
                                  "Default system UI language: 0x0413, Default user UI language: 0x0413."))
@@ -88,7 +83,7 @@ TEST_F(GermanUser, FirstRunAsksInGermanWithGermanPreselected)
     EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(L"de", 215));
     EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(L"de", 227));
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::GetUserString(kProductKey, kOverride).value_or(L"(absent)"), L"de");
+    EXPECT_EQ(e2e::StoredLanguageOverride(), L"de");
     EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "Run",
                                  "Default system UI language: 0x0407, Default user UI language: 0x0407."))
         << e2e::Describe(log, "Info", "Run");
@@ -97,8 +92,8 @@ TEST_F(GermanUser, FirstRunAsksInGermanWithGermanPreselected)
 TEST_F(GermanUser, OverrideWinsOverTheUserLanguage)
 {
     e2e::Sandbox sandbox(L"UserLanguage");
-    e2e::SetUserString(kProductKey, kOverride, L"en");
-    sandbox.WriteScript(e2e::kDiscScript, {kUpToDateAlert});
+    e2e::SetUserString(e2e::kProductKey, e2e::kLanguageOverride, L"en");
+    sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
     e2e::RunOptions options;
     options.responses = {ui::PressOn(L"Solmar is up-to-date.", IDOK)};
     options.timeoutMs = 30000;

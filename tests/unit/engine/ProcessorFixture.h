@@ -1,7 +1,8 @@
 #pragma once
 // Runs the processor over lines given by a test, with a journal in a temp folder.
 
-#include "TempFolder.h"
+#include "ScriptBytes.h"
+#include "support/ScratchFolder.h"
 
 #include "engine/ScriptProcessor.h"
 #include "engine/SetupEngine.h"
@@ -30,7 +31,7 @@ class ProcessorFixture : public testing::Test
     const Lines& Result() const { return m_engine.scriptLines; }
     std::string Journal() const { return ReadBytes(m_paths.output); }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
     SetupEngine m_engine;
     ScriptPaths m_paths;
     ProcessorSeams m_seams;

@@ -1,4 +1,5 @@
-#include "TempFolder.h"
+#include "ScriptBytes.h"
+#include "support/ScratchFolder.h"
 
 #include "engine/ScriptFile.h"
 #include "engine/SetupEngine.h"
@@ -28,7 +29,7 @@ class ScriptFile : public testing::Test
         return engine.scriptLines;
     }
 
-    TempFolder m_folder;
+    ScratchFolder m_folder;
 };
 
 const std::string Bom = "\xFF\xFE";
@@ -117,8 +118,8 @@ TEST_F(ScriptFile, LoadKeepsTheSourceWhenItIsAlsoTheOutput)
     const std::string bytes = Bom + Utf16Bytes(L"a|result=success\r\nb\r\n");
     const std::wstring path = m_folder.File(L"Journal.tvxdat");
     const std::wstring spellings[] = {path, m_folder.File(L"JOURNAL.TVXDAT"),
-                                      m_folder.Path() + L".\\Journal.tvxdat",
-                                      m_folder.Path() + L"sub\\..\\Journal.tvxdat"};
+                                      m_folder.File(L".\\Journal.tvxdat"),
+                                      m_folder.File(L"sub\\..\\Journal.tvxdat")};
     for (const std::wstring& output : spellings)
     {
         WriteBytes(path, bytes);

@@ -1,6 +1,6 @@
 #include "engine/CommandLineBuilder.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <comdef.h>
 

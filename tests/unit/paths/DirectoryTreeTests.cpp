@@ -1,6 +1,6 @@
 #include "engine/DirectoryTree.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,6 @@ TEST(CreateDirectoryTree, FailsBelowAFile)
     const std::wstring file = scratch.Path() + L"\\file";
     WriteEmptyFile(file);
     EXPECT_FALSE(CreateDirectoryTree(file + L"\\sub\\leaf"));
-    EXPECT_FALSE(Exists(file + L"\\sub"));
+    EXPECT_FALSE(FileExists(file + L"\\sub"));
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "engine/SetupDirectories.h"
 
-#include "ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_P(SetupDirectoryUpgradeTest, ReusesPavex4FolderOnlyForPavex5)
     EXPECT_TRUE(IsDirectory(engine.setupDirectory));
     if (std::wstring(c.chosen) != c.product)
     {
-        EXPECT_FALSE(Exists(Base() + L"\\" + c.product));
+        EXPECT_FALSE(FileExists(Base() + L"\\" + c.product));
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(SetupDirectoryTest, MsiDirectoryThatCannotBeCreatedIsStillSet)
     engine.setupDirectory = Base() + L"\\missing\\";
     SetMsiDirectory(engine);
     EXPECT_EQ(engine.msiDirectory, Base() + L"\\missing\\Installers\\");
-    EXPECT_FALSE(Exists(engine.msiDirectory));
+    EXPECT_FALSE(FileExists(engine.msiDirectory));
 }
 
 struct TargetCase

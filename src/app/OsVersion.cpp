@@ -6,7 +6,8 @@ namespace
 {
 OSVERSIONINFOEXW g_osVersion{};
 
-OSVERSIONINFOEXW RequiredVersion(DWORD major, DWORD minor, WORD servicePackMajor, WORD servicePackMinor, DWORD build)
+OSVERSIONINFOEXW RequiredVersion(DWORD major, DWORD minor, WORD servicePackMajor, WORD servicePackMinor,
+                                 DWORD build)
 {
     OSVERSIONINFOEXW required{};
     required.dwOSVersionInfoSize = sizeof(required);
@@ -42,15 +43,17 @@ bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD se
     mask = VerSetConditionMask(mask, VER_SERVICEPACKMINOR, VER_GREATER_EQUAL);
     mask = VerSetConditionMask(mask, VER_BUILDNUMBER, VER_GREATER_EQUAL);
 
-    LOG_INFO(L"IsSupportedWindowsVersion",
-             L"Current OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
-             L"%d, Build Number %d",
-             g_osVersion.dwMajorVersion, g_osVersion.dwMinorVersion, g_osVersion.wServicePackMajor,
-             g_osVersion.wServicePackMinor, g_osVersion.dwBuildNumber);
-    LOG_INFO(L"IsSupportedWindowsVersion",
-             L"Required OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
-             L"%d, Build Number %d",
-             major, minor, servicePackMajor, servicePackMinor, build);
+    LOG_INFO(
+        L"IsSupportedWindowsVersion",
+        L"Current OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
+        L"%d, Build Number %d",
+        g_osVersion.dwMajorVersion, g_osVersion.dwMinorVersion, g_osVersion.wServicePackMajor,
+        g_osVersion.wServicePackMinor, g_osVersion.dwBuildNumber);
+    LOG_INFO(
+        L"IsSupportedWindowsVersion",
+        L"Required OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
+        L"%d, Build Number %d",
+        major, minor, servicePackMajor, servicePackMinor, build);
 
     return VerifyVersionInfoW(&required,
                               VER_MINORVERSION | VER_MAJORVERSION | VER_BUILDNUMBER | VER_SERVICEPACKMAJOR |
@@ -65,5 +68,6 @@ bool IsVistaOrLater(DWORD major, DWORD minor, WORD servicePackMajor)
     mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
     mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
     mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
-    return VerifyVersionInfoW(&required, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) != FALSE;
+    return VerifyVersionInfoW(&required, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) !=
+           FALSE;
 }

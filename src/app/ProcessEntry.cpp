@@ -35,28 +35,29 @@ void InitializeModule(HINSTANCE instance)
     const std::wstring subfolder = L"\\Quorvance\\Logs\\" + product + L"\\";
     InitializeLogging(instance, true, true, subfolder.c_str());
     const FileVersion version = ModuleFileVersion(instance);
-    LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor, version.patch,
-             version.build);
+    LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor,
+             version.patch, version.build);
 }
 
 bool ProductKeyPresent()
 {
     UniqueRegKey key;
-    return RegOpenKeyExW(HKEY_CURRENT_USER, ProductKeyPath().c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, ProductKeyPath().c_str(), 0, KEY_READ, key.Put()) ==
+           ERROR_SUCCESS;
 }
 
 // A restart leaves AlwaysAppend = 2 so that the run after it appends to the same log; it has served.
 UniqueRegKey RemoveAlwaysAppendAfterRestart()
 {
     UniqueRegKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kLoggingKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                        nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kLoggingKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
         return key;
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof(value);
-    const bool isDword = RegQueryValueExW(key.Get(), kAlwaysAppend, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                          &size) == ERROR_SUCCESS &&
+    const bool isDword = RegQueryValueExW(key.Get(), kAlwaysAppend, nullptr, &type,
+                                          reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
                          type == REG_DWORD && size == sizeof(value);
     if (isDword && value == kAlwaysAppendAfterRestart)
     {
@@ -103,22 +104,24 @@ int RunInitialisedProcess()
         if (IsLogEnabled(SeverityError))
         {
             const DWORD error = GetLastError();
-            LOG_ERROR(kCategory, L"GetVersionEx failed to retrieve OS version. GetLastError: 0x%X, '%s'", error,
-                      FormatSystemMessage(error, nullptr, 0).c_str());
+            LOG_ERROR(kCategory, L"GetVersionEx failed to retrieve OS version. GetLastError: 0x%X, '%s'",
+                      error, FormatSystemMessage(error, nullptr, 0).c_str());
         }
         return ExitFail;
     }
     if (!IsSupportedWindowsVersion(VER_GREATER_EQUAL, 10, 0, 0, 0, 14393))
     {
         LOG_ERROR(kCategory, L"The OS did not pass the VerifyVersionInfo test.");
-        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(225), std::wstring(), 0x10080);
+        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(225), std::wstring(),
+                        0x10080);
         return ExitFail;
     }
     const bool productKeyPresent = ProductKeyPresent();
     const UniqueRegKey loggingKey = RemoveAlwaysAppendAfterRestart();
     if (!DocumentsFolderResolves() && IsVistaOrLater())
     {
-        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(226), L"warning", 0x80);
+        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(226), L"warning",
+                        0x80);
         return ExitRetry;
     }
 

@@ -21,8 +21,8 @@ BOOL ExitWindowsOrRecord(UINT flags, DWORD reason)
 {
     if (const auto record = seams::RebootLogFile())
     {
-        UniqueFileHandle file(CreateFileW(record->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFileHandle file(CreateFileW(record->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         char line[64];
         const int length = std::snprintf(line, sizeof(line), "ExitWindowsEx 0x%X 0x%lX\r\n", flags, reason);
         DWORD written = 0;

@@ -17,7 +17,8 @@ void OfferRestart(int returnCode)
 {
     const std::wstring title = LocalizedStringFromResources(215);
     const std::wstring text = LocalizedStringFromResources(217);
-    if (returnCode != ExitRebootNow && PavexMessageBox(title, text, std::wstring(), kYesNoForeground) != IDYES)
+    if (returnCode != ExitRebootNow &&
+        PavexMessageBox(title, text, std::wstring(), kYesNoForeground) != IDYES)
         return;
     LOG_INFO(kCategory, L"Shutting down Windows.");
     if (!Reboot(kRestartReason, false))

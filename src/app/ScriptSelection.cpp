@@ -40,13 +40,14 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, const ProcessorSeams& s
     ScriptChoice choice;
     const std::wstring& folder = engine.workingFolder;
     std::wstring input;
-    const wchar_t* format =
-        L"No script file specified on the command line, reading from downloaded update script file '%s', writing "
-        L"to '%s'.";
+    const wchar_t* format = L"No script file specified on the command line, reading from downloaded update "
+                            L"script file '%s', writing "
+                            L"to '%s'.";
     if (Exists(folder + kDiscScript))
     {
         input = folder + kDiscScript;
-        format = L"No script file specified on the command line, reading from default local disc script file '%s', "
+        format = L"No script file specified on the command line, reading from default local disc script file "
+                 L"'%s', "
                  L"writing to '%s'.";
     }
     else if (Exists(folder + kUpdateScript))
@@ -118,7 +119,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     {
         choice.paths.output = GetTargetFilePath(engine, choice.paths.input);
     }
-    LOG_INFO(kCategory, L"Reading specified disc script from '%s', writing to '%s'.", choice.paths.input.c_str(),
-             choice.paths.output.c_str());
+    LOG_INFO(kCategory, L"Reading specified disc script from '%s', writing to '%s'.",
+             choice.paths.input.c_str(), choice.paths.output.c_str());
     return choice;
 }

@@ -14,7 +14,7 @@ struct ScriptChoice
 {
     int returnCode = 0;
     ScriptPaths paths;
-    DWORD parentProcessId = 0;       // the parent of an elevated copy, not counted as a second instance
+    DWORD parentProcessId = 0;          // the parent of an elevated copy, not counted as a second instance
     bool elevatedBitsSetupOnly = false; // an elevated copy that only enabled downloads: nothing to process
 };
 

@@ -25,8 +25,8 @@ void ChooseUiLanguage(SetupEngine& engine)
 {
     const LANGID systemLanguage = GetSystemDefaultUILanguage();
     const LANGID userLanguage = GetUserDefaultUILanguage();
-    LOG_INFO(kCategory, L"Default system UI language: 0x%04x, Default user UI language: 0x%04x.", systemLanguage,
-             userLanguage);
+    LOG_INFO(kCategory, L"Default system UI language: 0x%04x, Default user UI language: 0x%04x.",
+             systemLanguage, userLanguage);
     const LANGID override = GetLanguageOverride();
     SetUiLanguage(engine.transforms.GetBestLanguageId(override != 0 ? override : userLanguage));
 }
@@ -47,14 +47,17 @@ bool AskLanguageOnFirstRun(const SetupEngine& engine, bool productKeyPresent)
 void WarnAboutElevationMismatch(const SetupEngine& engine)
 {
     if (engine.elevatedInstance && !engine.processElevated)
-        LOG_WARNING(kCategory, L"The 'elevated' command line parameter was specified but the process is not elevated.");
+        LOG_WARNING(kCategory,
+                    L"The 'elevated' command line parameter was specified but the process is not elevated.");
     else if (!engine.elevatedInstance && engine.isVista && engine.processElevated)
-        LOG_WARNING(kCategory, L"The 'elevated' command line parameter was not specified but the process is elevated.");
+        LOG_WARNING(kCategory,
+                    L"The 'elevated' command line parameter was not specified but the process is elevated.");
 }
 
 } // namespace
 
-int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent, const ProcessorSeams& seams)
+int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
+             const ProcessorSeams& seams)
 {
     LOG_INFO(kCategory, L"Initializing with command line '%s'", commandLine);
     engine.isVista = IsVistaOrLater(6, 0, 0);

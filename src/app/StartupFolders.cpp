@@ -44,11 +44,13 @@ void SetLoggingPath(SetupEngine& engine)
     {
         const std::wstring& path = LogFilePath();
         engine.loggingFolder = path.substr(0, path.size() - LogFileName().size());
-        LOG_INFO(kCategory, L"Logging is enabled, logging folder file path set to '%s'", engine.loggingFolder.c_str());
+        LOG_INFO(kCategory, L"Logging is enabled, logging folder file path set to '%s'",
+                 engine.loggingFolder.c_str());
         return;
     }
     wchar_t localAppData[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData);
     engine.loggingFolder = std::wstring(localAppData) + L"\\Quorvance\\Logs\\Pavex\\";
-    LOG_INFO(kCategory, L"Logging is not enabled, logging folder file path set to '%s'", engine.loggingFolder.c_str());
+    LOG_INFO(kCategory, L"Logging is not enabled, logging folder file path set to '%s'",
+             engine.loggingFolder.c_str());
 }

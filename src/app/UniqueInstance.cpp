@@ -7,16 +7,19 @@
 DWORD FindOtherInstance(const std::wstring& moduleName, DWORD ownId, DWORD parentId, bool& enumerated)
 {
     DWORD found = 0;
-    enumerated = EnumerateProcesses([&](const PROCESSENTRY32W& entry) {
-        const bool sameName = wcslen(entry.szExeFile) == moduleName.size() &&
-                              CompareStringOrdinal(entry.szExeFile, -1, moduleName.c_str(), -1, TRUE) == CSTR_EQUAL;
-        if (sameName && entry.th32ProcessID != ownId && entry.th32ProcessID != parentId)
+    enumerated = EnumerateProcesses(
+        [&](const PROCESSENTRY32W& entry)
         {
-            found = entry.th32ProcessID;
-            return false;
-        }
-        return true;
-    });
+            const bool sameName =
+                wcslen(entry.szExeFile) == moduleName.size() &&
+                CompareStringOrdinal(entry.szExeFile, -1, moduleName.c_str(), -1, TRUE) == CSTR_EQUAL;
+            if (sameName && entry.th32ProcessID != ownId && entry.th32ProcessID != parentId)
+            {
+                found = entry.th32ProcessID;
+                return false;
+            }
+            return true;
+        });
     return found;
 }
 
@@ -24,10 +27,11 @@ int VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId)
 {
     const DWORD ownId = GetCurrentProcessId();
     if (parentProcessId != 0)
-        LOG_INFO(L"VerifyUniqueInstance",
-                 L"Checking for any process named '%s' whose Process ID is not our Process ID '%d' or our parent "
-                 L"process's ID '%d'.",
-                 moduleName.c_str(), ownId, parentProcessId);
+        LOG_INFO(
+            L"VerifyUniqueInstance",
+            L"Checking for any process named '%s' whose Process ID is not our Process ID '%d' or our parent "
+            L"process's ID '%d'.",
+            moduleName.c_str(), ownId, parentProcessId);
     else
         LOG_INFO(L"VerifyUniqueInstance",
                  L"Checking for any process named '%s' whose Process ID is not our Process ID '%d'.",

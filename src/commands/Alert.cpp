@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr UINT PlainAlertStyle = 0x80;    // OK button; the icon word decides the icon
+constexpr UINT PlainAlertStyle = 0x80;     // OK button; the icon word decides the icon
 constexpr UINT YesNoQuestionStyle = 0x124; // Yes and No, question icon, No as the default button
 } // namespace
 
@@ -19,7 +19,8 @@ void RunCommandAlert(SetupEngine& engine, ScriptLine& line)
     {
         const bool abortOnYes = line.IsYes(Params::YesNoSetAbortOnYes);
         const bool abortOnNo = line.IsYes(Params::YesNoSetAbortOnNo);
-        const std::wstring text = LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
+        const std::wstring text =
+            LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
         const std::wstring title = LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title));
         if (abortOnYes || abortOnNo)
         {

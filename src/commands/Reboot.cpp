@@ -19,18 +19,18 @@ constexpr DWORD kAppendAfterRestart = 2;
 void AppendLogAfterRestart()
 {
     UniqueRegKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kLoggingKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                        nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kLoggingKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
         return;
     DWORD type = 0;
     DWORD value = 0;
     DWORD size = sizeof(value);
-    const bool set = RegQueryValueExW(key.Get(), kAlwaysAppend, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                      &size) == ERROR_SUCCESS &&
+    const bool set = RegQueryValueExW(key.Get(), kAlwaysAppend, nullptr, &type,
+                                      reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
                      type == REG_DWORD && size == sizeof(value) && value != 0;
     if (!set)
-        RegSetValueExW(key.Get(), kAlwaysAppend, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kAppendAfterRestart),
-                       sizeof(kAppendAfterRestart));
+        RegSetValueExW(key.Get(), kAlwaysAppend, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&kAppendAfterRestart), sizeof(kAppendAfterRestart));
 }
 } // namespace
 

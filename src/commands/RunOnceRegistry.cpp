@@ -18,7 +18,8 @@ void DeleteRegistryRunOnce(const std::wstring& valueName)
         LOG_DEBUG(L"DeleteRegistryRunOnce", L"Registry value '%s' not found.", valueName.c_str());
 }
 
-void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName, const std::wstring& scriptPath)
+void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName,
+                               const std::wstring& scriptPath)
 {
     if (commandLine.empty())
     {

@@ -10,7 +10,7 @@ class ScriptLine;
 
 class LanguageTransforms
 {
-public:
+  public:
     LanguageTransforms(); // fills the table of embedded transforms
 
     // The supported UI language that best matches the given Windows language id.
@@ -22,7 +22,7 @@ public:
 
     const std::wstring& UiLanguageTransform() const { return m_uiLanguageTransform; }
 
-private:
+  private:
     std::map<LANGID, std::wstring> m_table;
     std::wstring m_uiLanguageTransform;
     LANGID m_lastBestLanguageId = 0;

@@ -7,7 +7,7 @@
 
 class ScriptLine
 {
-public:
+  public:
     ScriptLine() = default;
     explicit ScriptLine(const std::wstring& text) { Parse(text); }
 
@@ -25,6 +25,6 @@ public:
 
     const std::map<std::wstring, std::wstring>& Fields() const { return m_fields; }
 
-private:
+  private:
     std::map<std::wstring, std::wstring> m_fields;
 };

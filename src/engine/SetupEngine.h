@@ -35,7 +35,7 @@ struct SetupEngine
     std::wstring elevationTitle;
     std::wstring elevationMessage;
     std::map<std::wstring, std::wstring> specialFolders; // names include their percent signs
-    int lastElevatedExitCode = -1;                      // exit code of the last elevated copy, -1 if none
+    int lastElevatedExitCode = -1;                       // exit code of the last elevated copy, -1 if none
 
     // Set by the `reboot` step outside elevated copies: the process offers or performs a restart.
     bool rebootAtExit = false;

@@ -25,7 +25,8 @@ bool EnumerateProcesses(const std::function<bool(const PROCESSENTRY32W&)>& visit
             return false;
         PROCESSENTRY32W entry{};
         entry.dwSize = sizeof(entry);
-        for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
+        for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+             more = Process32NextW(snapshot.Get(), &entry))
         {
             if (!visit(entry))
                 break;

@@ -7,7 +7,7 @@
 
 template <typename Traits> class UniqueResource
 {
-public:
+  public:
     using Type = typename Traits::Type;
 
     UniqueResource() = default;
@@ -42,7 +42,7 @@ public:
         m_value = value;
     }
 
-private:
+  private:
     Type m_value = Traits::Invalid();
 };
 

@@ -83,6 +83,6 @@ void CLanguageDlg::OnSelChange()
 {
     const LRESULT index = SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_GETCURSEL, 0, 0);
     if (index >= 0)
-        m_language =
-            static_cast<LANGID>(SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+        m_language = static_cast<LANGID>(
+            SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }

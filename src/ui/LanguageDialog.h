@@ -5,16 +5,16 @@
 
 class CLanguageDlg : public ModalDialog
 {
-public:
+  public:
     explicit CLanguageDlg(LANGID language);
 
     // The language of the selected entry (the initial one until the user changes the selection).
     LANGID Language() const { return m_language; }
 
-protected:
+  protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
-private:
+  private:
     void OnInitDialog();
     void AddLanguage(DWORD messageId, LANGID language);
     void OnSelChange();

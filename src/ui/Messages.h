@@ -15,7 +15,8 @@ std::wstring GetResourcesString(UINT stringId, const wchar_t* name);
 // The text to show for a message-id parameter and its English script text.
 std::wstring LookupMessage(const std::wstring& messageIdText, const std::wstring& scriptText);
 // Shows a message box; icon word "none", "info", "warning", "error" or empty. Returns the button id.
-int PavexMessageBox(const std::wstring& title, const std::wstring& text, const std::wstring& iconWord, UINT style);
+int PavexMessageBox(const std::wstring& title, const std::wstring& text, const std::wstring& iconWord,
+                    UINT style);
 
 // The module whose resources hold the message tables, strings, dialogs and icon.
 HMODULE ResourceModule();

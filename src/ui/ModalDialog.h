@@ -5,14 +5,14 @@
 
 class ModalDialog
 {
-public:
+  public:
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
 
     // Runs the dialog owned by the currently active window; returns the code passed to End.
     INT_PTR DoModal();
 
-protected:
+  protected:
     explicit ModalDialog(WORD templateId) : m_templateId(templateId) {}
     virtual ~ModalDialog() = default;
 
@@ -24,7 +24,7 @@ protected:
     // Centres the dialog in the work area of its nearest monitor.
     void CenterInWorkArea();
 
-private:
+  private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     WORD m_templateId;

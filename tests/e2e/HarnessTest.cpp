@@ -8,7 +8,8 @@ namespace
 
 std::wstring BoxCommand(const std::wstring& caption, const std::wstring& text, UINT style)
 {
-    return L"\"" + e2e::BoxShowExePath() + L"\" \"" + caption + L"\" \"" + text + L"\" " + std::to_wstring(style);
+    return L"\"" + e2e::BoxShowExePath() + L"\" \"" + caption + L"\" \"" + text + L"\" " +
+           std::to_wstring(style);
 }
 
 TEST(Harness, DriverReadsAndAnswersAMessageBox)
@@ -35,7 +36,8 @@ TEST(Harness, DriverReadsAndAnswersAMessageBox)
         response.buttonId = c.buttonId;
         options.responses = {response};
         options.timeoutMs = 20000;
-        const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Driver Caption", L"Question text", c.style), options);
+        const e2e::RunResult result =
+            e2e::RunProgram(BoxCommand(L"Driver Caption", L"Question text", c.style), options);
 
         ASSERT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, c.expectedExitCode) << "style " << c.style;

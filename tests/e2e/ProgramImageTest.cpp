@@ -25,7 +25,8 @@ struct Image
 
     size_t OffsetOfRva(const IMAGE_NT_HEADERS32& nt, size_t ntOffset, DWORD rva) const
     {
-        const size_t sections = ntOffset + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
+        const size_t sections =
+            ntOffset + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
         for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i)
         {
             const auto section = At<IMAGE_SECTION_HEADER>(sections + i * sizeof(IMAGE_SECTION_HEADER));
@@ -51,9 +52,9 @@ TEST(ProgramImage, IsA32BitGuiProgramWithAslrAndDepThatImportsOnlyKnownDlls)
     EXPECT_TRUE(nt.OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
     EXPECT_TRUE(nt.OptionalHeader.DllCharacteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
 
-    const std::set<std::string> knownDlls = {"advapi32.dll", "comdlg32.dll", "gdi32.dll",  "kernel32.dll",
+    const std::set<std::string> knownDlls = {"advapi32.dll", "comdlg32.dll", "gdi32.dll",    "kernel32.dll",
                                              "msvcrt.dll",   "ole32.dll",    "oleaut32.dll", "psapi.dll",
-                                             "rpcrt4.dll",   "shell32.dll",  "shlwapi.dll", "user32.dll"};
+                                             "rpcrt4.dll",   "shell32.dll",  "shlwapi.dll",  "user32.dll"};
     const IMAGE_DATA_DIRECTORY directory = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     size_t offset = image.OffsetOfRva(nt, static_cast<size_t>(dos.e_lfanew), directory.VirtualAddress);
     ASSERT_NE(offset, 0u);
@@ -63,8 +64,10 @@ TEST(ProgramImage, IsA32BitGuiProgramWithAslrAndDepThatImportsOnlyKnownDlls)
         const auto descriptor = image.At<IMAGE_IMPORT_DESCRIPTOR>(offset);
         if (descriptor.Name == 0)
             break;
-        std::string name(image.bytes.c_str() + image.OffsetOfRva(nt, static_cast<size_t>(dos.e_lfanew), descriptor.Name));
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        std::string name(image.bytes.c_str() +
+                         image.OffsetOfRva(nt, static_cast<size_t>(dos.e_lfanew), descriptor.Name));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(c)); });
         imported.insert(name);
     }
     EXPECT_TRUE(imported.count("kernel32.dll"));

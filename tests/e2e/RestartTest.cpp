@@ -13,7 +13,7 @@ constexpr wchar_t kLoggingKey[] = L"Software\\Pavex4\\Logging";
 
 class Restart : public testing::Test
 {
-protected:
+  protected:
     Restart() : sandbox(L"Restart") {}
 
     e2e::RunOptions WithRebootSeam(std::vector<ui::Response> responses) const
@@ -66,7 +66,8 @@ TEST_F(Restart, ArrangesTheResumeRestartsOnYesAndTheNextLogonResumesAfterTheRebo
     // One log across the restart: the first run's lines are still there.
     const std::string log = sandbox.ReadLog();
     EXPECT_NE(log.find("Reboot pending, flagging for restart."), std::string::npos);
-    EXPECT_NE(log.find("Deleting Logging key DWORD value 'AlwaysAppend' after system restart."), std::string::npos);
+    EXPECT_NE(log.find("Deleting Logging key DWORD value 'AlwaysAppend' after system restart."),
+              std::string::npos);
     EXPECT_NE(log.find("Line already processed with result 'success', skipping."), std::string::npos);
 }
 

@@ -21,7 +21,10 @@ std::wstring BuildEnvironmentBlock(const std::vector<std::pair<std::wstring, std
     // Windows keeps the block sorted without regard to case; a map with a case-blind order does that.
     struct CaseBlind
     {
-        bool operator()(const std::wstring& a, const std::wstring& b) const { return _wcsicmp(a.c_str(), b.c_str()) < 0; }
+        bool operator()(const std::wstring& a, const std::wstring& b) const
+        {
+            return _wcsicmp(a.c_str(), b.c_str()) < 0;
+        }
     };
     std::map<std::wstring, std::wstring, CaseBlind> variables;
     wchar_t* block = GetEnvironmentStringsW();
@@ -167,8 +170,8 @@ void ResetUserState()
     DeleteUserKey(L"Software\\Pavex4");
     DeleteUserKey(L"Software\\Solmar");
     HKEY runOnce = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0, KEY_SET_VALUE,
-                      &runOnce) == ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0,
+                      KEY_SET_VALUE, &runOnce) == ERROR_SUCCESS)
     {
         RegDeleteValueW(runOnce, L"PavexSetup");
         RegCloseKey(runOnce);
@@ -223,7 +226,8 @@ void WriteScriptFile(const std::wstring& path, const std::vector<std::wstring>& 
     std::wstring text = L"\xFEFF";
     for (const std::wstring& line : lines)
         text += line + L"\r\n";
-    WriteFileBytes(path, std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
+    WriteFileBytes(path,
+                   std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
 void DeleteUserKey(const std::wstring& subKey)
@@ -247,8 +251,8 @@ std::optional<DWORD> GetUserDword(const std::wstring& subKey, const std::wstring
 {
     DWORD value = 0;
     DWORD size = sizeof(value);
-    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
-        ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) != ERROR_SUCCESS)
         return std::nullopt;
     return value;
 }
@@ -257,17 +261,19 @@ std::optional<std::wstring> GetUserString(const std::wstring& subKey, const std:
 {
     wchar_t buffer[2048] = {};
     DWORD size = sizeof(buffer);
-    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, buffer, &size) !=
-        ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_REG_SZ, nullptr, buffer,
+                     &size) != ERROR_SUCCESS)
         return std::nullopt;
     return std::wstring(buffer);
 }
 
 std::string Narrow(const std::wstring& text)
 {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
     std::string result(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
+                        nullptr);
     return result;
 }
 

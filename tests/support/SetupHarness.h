@@ -35,15 +35,15 @@ RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
 // Path of the PavexSetup.exe under test, and of the small box-showing test program.
 std::wstring SetupExePath();
 std::wstring BoxShowExePath();
-std::wstring SleeperExePath();  // a windowless program that sleeps for the milliseconds it is given
-std::wstring PlantedDllPath();  // a DLL that leaves "<its path>.loaded" behind when loaded
+std::wstring SleeperExePath();          // a windowless program that sleeps for the milliseconds it is given
+std::wstring PlantedDllPath();          // a DLL that leaves "<its path>.loaded" behind when loaded
 std::wstring LoadLibraryProbeExePath(); // loads the DLLs named on its command line the default way
 
 // A fresh folder per test under C:\pavex-e2e with a copy of PavexSetup.exe, and a clean per-user
 // state: no logging, language or product keys, no setup directory, logging pointed into the folder.
 class Sandbox
 {
-public:
+  public:
     explicit Sandbox(const std::wstring& name);
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
@@ -61,7 +61,7 @@ public:
     // Marks the product key as present so that a run does not ask for the language.
     void SetProductKeyPresent() const;
 
-private:
+  private:
     std::wstring m_folder;
 };
 

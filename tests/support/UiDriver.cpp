@@ -128,7 +128,8 @@ std::wstring DialogInfo::Describe() const
 
 bool DialogInfo::HasButton(int id) const
 {
-    return std::any_of(buttons.begin(), buttons.end(), [id](const Button& b) { return b.id == id && b.visible; });
+    return std::any_of(buttons.begin(), buttons.end(),
+                       [id](const Button& b) { return b.id == id && b.visible; });
 }
 
 std::set<DWORD> ProcessTree(DWORD rootProcessId)
@@ -202,8 +203,8 @@ std::optional<DialogInfo> WaitForDialog(DWORD rootProcessId, DWORD timeoutMs, co
 bool PressButton(HWND dialog, int buttonId)
 {
     const HWND button = GetDlgItem(dialog, buttonId);
-    return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button)) !=
-           FALSE;
+    return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button)) != FALSE;
 }
 
 void SendEscape(HWND dialog)
@@ -242,8 +243,10 @@ bool SelectComboItem(HWND dialog, const std::wstring& item)
 Response PressOn(const std::wstring& textPart, int buttonId)
 {
     Response response;
-    response.matches = [textPart](const DialogInfo& info) {
-        return info.text.find(textPart) != std::wstring::npos || info.caption.find(textPart) != std::wstring::npos;
+    response.matches = [textPart](const DialogInfo& info)
+    {
+        return info.text.find(textPart) != std::wstring::npos ||
+               info.caption.find(textPart) != std::wstring::npos;
     };
     response.action = Action::Press;
     response.buttonId = buttonId;

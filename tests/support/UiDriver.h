@@ -46,7 +46,8 @@ std::vector<HWND> FindDialogs(DWORD rootProcessId);
 std::optional<DialogInfo> ReadDialog(HWND window);
 
 // Waits at most timeoutMs for a dialog of the tree that is not in `seen`.
-std::optional<DialogInfo> WaitForDialog(DWORD rootProcessId, DWORD timeoutMs, const std::set<HWND>& seen = {});
+std::optional<DialogInfo> WaitForDialog(DWORD rootProcessId, DWORD timeoutMs,
+                                        const std::set<HWND>& seen = {});
 
 bool PressButton(HWND dialog, int buttonId);
 void SendEscape(HWND dialog);
@@ -78,7 +79,7 @@ Response PressOn(const std::wstring& textPart, int buttonId);
 // and closed, so the program goes on and the test fails with its text instead of hanging.
 class DialogWatcher
 {
-public:
+  public:
     DialogWatcher(DWORD rootProcessId, std::vector<Response> responses);
     ~DialogWatcher();
     DialogWatcher(const DialogWatcher&) = delete;
@@ -88,7 +89,7 @@ public:
     std::vector<DialogInfo> Seen() const;
     std::vector<DialogInfo> Unexpected() const;
 
-private:
+  private:
     void Watch();
 
     DWORD m_root;

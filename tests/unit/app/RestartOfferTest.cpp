@@ -1,7 +1,7 @@
 // The restart at the end of a run: asked unless the run said "reboot now", performed only on Yes.
 // The restart itself goes through the reboot seam, so the test session is never restarted.
-#include "SetupHarness.h"
 #include "app/RestartOffer.h"
+#include "SetupHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,13 @@ void PrintTo(const RestartCase& c, std::ostream* os)
 
 class RestartOffer : public testing::TestWithParam<RestartCase>
 {
-protected:
+  protected:
     void SetUp() override
     {
         wchar_t temp[MAX_PATH] = {};
         GetTempPathW(MAX_PATH, temp);
-        m_record = std::wstring(temp) + L"pavex-restart-offer-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+        m_record =
+            std::wstring(temp) + L"pavex-restart-offer-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
         DeleteFileW(m_record.c_str());
         SetEnvironmentVariableW(L"PAVEX_SEAM_REBOOT_LOG", m_record.c_str());
     }
@@ -60,8 +61,9 @@ TEST_P(RestartOffer, AsksUnlessRebootNowAndRestartsOnlyOnYes)
     if (c.answer)
     {
         EXPECT_EQ(seen[0].caption, L"Solmar Setup");
-        EXPECT_EQ(seen[0].text, L"Setup is complete. You must restart your computer for the changes to take effect. "
-                                L"Restart now?");
+        EXPECT_EQ(seen[0].text,
+                  L"Setup is complete. You must restart your computer for the changes to take effect. "
+                  L"Restart now?");
         EXPECT_TRUE(seen[0].HasButton(IDYES) && seen[0].HasButton(IDNO));
     }
     const auto record = e2e::ReadFileBytes(m_record);

@@ -1,6 +1,7 @@
 // The exit code a caller reads: success, retry and fail from what the script does, and fail (never the
 // runtime's abort code 3, which callers would read as "reboot") when an error escapes the run.
 #include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <sddl.h>
 
@@ -11,7 +12,6 @@
 namespace
 {
 
-constexpr wchar_t kDisc[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kJournal[] = L"Pavex4DiscScript.tvxdat";
 
 struct ExitCase
@@ -76,7 +76,7 @@ TEST(ExitCode, FollowsTheScriptsAbortAndQuestions)
         SCOPED_TRACE(c.name);
         e2e::Sandbox sandbox(L"ExitCode");
         sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(kDisc, c.script);
+        sandbox.WriteScript(e2e::kDiscScript, c.script);
 
         e2e::RunOptions options;
         options.arguments = c.arguments;
@@ -96,7 +96,7 @@ TEST(ExitCode, AnAbortRemovesThePendingResume)
 {
     e2e::Sandbox sandbox(L"ExitCodeRunOnce");
     sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(kDisc, {L"abort|force=yes"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"abort|force=yes"});
     const std::wstring runOnce = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
     e2e::SetUserString(runOnce, L"PavexSetup",
                        L"\"" + sandbox.ExePath() + L"\" \"" + e2e::JournalPath(kJournal) + L"\"");
@@ -114,7 +114,7 @@ TEST(ExitCode, AnErrorThatEscapesACommandEndsTheRunWithFail)
 {
     e2e::Sandbox sandbox(L"ExitCodeSaveError");
     sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(kDisc, {L"#first", L"save", L"#never"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"#first", L"save", L"#never"});
     std::filesystem::create_directories(e2e::JournalPath(kJournal));
 
     const e2e::RunResult result = sandbox.Run();
@@ -172,7 +172,7 @@ class UnreadableProductKey
 TEST(ExitCode, AnErrorThatEscapesTheRunEndsTheProcessWithFail)
 {
     e2e::Sandbox sandbox(L"ExitCodeLanguageError");
-    sandbox.WriteScript(kDisc, {L"#never"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"#never"});
     const UnreadableProductKey productKey;
     ASSERT_TRUE(productKey.Applied());
     {

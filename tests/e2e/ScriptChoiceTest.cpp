@@ -2,6 +2,7 @@
 // path on the command line (quoted, relative), an elevated copy's arguments, and the runs that end
 // before any script is read.
 #include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 namespace
 {
 
-constexpr wchar_t kDisc[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kUpdate[] = L"Pavex4UpdateScript.tvxdat";
 
 // "{dir}" stands for the sandbox folder, "{setup}" for the setup directory.
@@ -45,7 +45,7 @@ struct ChoiceCase
 
 const ChoiceCase kChoiceCases[] = {
     {"DiscScriptBeatsUpdateScript",
-     {{kDisc, L"#disc"}, {kUpdate, L"#update"}},
+     {{e2e::kDiscScript, L"#disc"}, {kUpdate, L"#update"}},
      L"",
      0,
      L"Pavex4DiscScript.tvxdat",
@@ -69,7 +69,7 @@ const ChoiceCase kChoiceCases[] = {
      {L"reading from downloaded update script file '{dir}Setup\\Custom.tvxdat', writing to "
       L"'{setup}Custom.tvxdat'."}},
     {"QuotedPathWithSpacesBeatsTheDiscScript",
-     {{L"My Scripts\\Spaced Name.tvxdat", L"#spaced"}, {kDisc, L"#disc"}},
+     {{L"My Scripts\\Spaced Name.tvxdat", L"#spaced"}, {e2e::kDiscScript, L"#disc"}},
      L"\"{dir}My Scripts\\Spaced Name.tvxdat\"",
      0,
      L"Spaced Name.tvxdat",
@@ -103,14 +103,14 @@ const ChoiceCase kChoiceCases[] = {
      L"",
      {L"No script specified on command line, downloading script."}},
     {"MissingScriptFileFails",
-     {{kDisc, L"#disc"}},
+     {{e2e::kDiscScript, L"#disc"}},
      L"\"{dir}Missing.tvxdat\"",
      2,
      L"",
      L"",
      {L"LoadScriptFile\tFile not found, aborting.", L"Run\tFile not found, aborting."}},
     {"WebAddressIsDownloadedEvenBesideADiscScript",
-     {{kDisc, L"#disc"}},
+     {{e2e::kDiscScript, L"#disc"}},
      L"https://127.0.0.1:9/Pavex4WebScript.tvxdat",
      2,
      L"",

@@ -1,6 +1,7 @@
 // One setup at a time: a running process with the program's file name (in any letter case) stops a
 // run with message 245, except the parent that started an elevated copy.
 #include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 namespace
 {
 
-constexpr wchar_t kDisc[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kAnotherSetup[] =
     L"Another Solmar Setup is already in progress. Please wait for it to finish.";
 
@@ -32,7 +32,7 @@ TEST(SingleInstance, AProcessOfTheSameNameStopsTheRun)
         SCOPED_TRACE(e2e::Narrow(c.otherName));
         e2e::Sandbox sandbox(L"SingleInstance");
         sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(kDisc, {L"#run"});
+        sandbox.WriteScript(e2e::kDiscScript, {L"#run"});
         const e2e::SleepingProcess other(sandbox.Folder() + L"Other\\" + c.otherName);
         ASSERT_TRUE(other.Started());
 

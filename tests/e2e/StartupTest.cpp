@@ -1,6 +1,7 @@
 // Start-up refusals: a Windows older than the supported one, and a user without a Documents folder.
 // Both end the process before any script is read.
 #include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 namespace
 {
 
-constexpr wchar_t kDisc[] = L"Setup\\Pavex4DiscScript.tvxdat";
 
 // Wine's per-program settings for PavexSetup.exe, removed again when the object goes.
 class WineProgramSetting
@@ -80,7 +80,7 @@ TEST(Startup, AWindowsOlderThanTheSupportedOneIsRefused)
         SCOPED_TRACE(e2e::Narrow(c.wineVersion));
         e2e::Sandbox sandbox(L"StartupOldWindows");
         sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(kDisc, {L"#never"});
+        sandbox.WriteScript(e2e::kDiscScript, {L"#never"});
         const WineProgramSetting version(L"Version", c.wineVersion);
 
         const std::wstring text =
@@ -106,7 +106,7 @@ TEST(Startup, NoDocumentsFolderAsksForARetry)
 {
     e2e::Sandbox sandbox(L"StartupNoDocuments");
     sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(kDisc, {L"#never"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"#never"});
     // Shell32 caches the folder it finds under Shell Folders: that is put back too.
     const std::wstring explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
     const KeptUserValue documents(explorer + L"User Shell Folders", L"Personal");

@@ -1,5 +1,6 @@
 // The command-line switches as a user gives them, and the language question of a user's first run.
 #include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 namespace
 {
 
-constexpr wchar_t kDisc[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kProductKey[] = L"Software\\Solmar";
 constexpr wchar_t kLanguageValue[] = L"UserInterfaceLanguage";
 
@@ -28,7 +28,7 @@ ui::Response AnswerLanguageDialog(int buttonId)
 TEST(Switches, QuietFirstRunAsksNoLanguage)
 {
     e2e::Sandbox sandbox(L"SwitchesQuiet");
-    sandbox.WriteScript(kDisc, {L"#quiet"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"#quiet"});
 
     e2e::RunOptions options;
     options.arguments = L"/quiet";
@@ -56,7 +56,7 @@ TEST(Switches, FirstRunAsksTheLanguage)
     {
         SCOPED_TRACE(c.button);
         e2e::Sandbox sandbox(L"SwitchesLanguage");
-        sandbox.WriteScript(kDisc, {L"#asked"});
+        sandbox.WriteScript(e2e::kDiscScript, {L"#asked"});
 
         e2e::RunOptions options;
         options.responses = {AnswerLanguageDialog(c.button)};
@@ -89,7 +89,7 @@ TEST(Switches, ScriptUrlShowsTheInformationBoxAndRunsNothing)
 {
     e2e::Sandbox sandbox(L"SwitchesScriptUrl");
     sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(kDisc, {L"#not-run"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"#not-run"});
 
     e2e::RunOptions options;
     options.arguments = L"/scripturl";
@@ -125,7 +125,7 @@ TEST(Switches, BackgroundSkipsIfNotBackgroundBlocksAndAnUnknownSwitchIsIgnored)
         SCOPED_TRACE(e2e::Narrow(c.switchText));
         e2e::Sandbox sandbox(L"SwitchesBackground");
         sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(kDisc, {L"if-not-background", L"abort|force=yes", L"end-if", L"#after"});
+        sandbox.WriteScript(e2e::kDiscScript, {L"if-not-background", L"abort|force=yes", L"end-if", L"#after"});
 
         e2e::RunOptions options;
         options.arguments = c.switchText;

@@ -181,6 +181,26 @@ std::optional<DialogInfo> ReadDialog(HWND window)
     return info;
 }
 
+// Reads a dialog once its content has settled: a dialog can become visible while its owner is still
+// filling it in, and a half-read box would be answered, or reported, for the wrong text.
+std::optional<DialogInfo> ReadSettledDialog(HWND window)
+{
+    constexpr int kMaxReads = 20;
+    std::optional<DialogInfo> previous;
+    for (int read = 0; read < kMaxReads; ++read)
+    {
+        Sleep(50);
+        std::optional<DialogInfo> current = ReadDialog(window);
+        if (!current)
+            return std::nullopt;
+        if (previous && previous->Describe() == current->Describe() &&
+            previous->comboItems == current->comboItems && previous->hasIcon == current->hasIcon)
+            return current;
+        previous = std::move(current);
+    }
+    return previous;
+}
+
 std::optional<DialogInfo> WaitForDialog(DWORD rootProcessId, DWORD timeoutMs, const std::set<HWND>& seen)
 {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
@@ -190,8 +210,7 @@ std::optional<DialogInfo> WaitForDialog(DWORD rootProcessId, DWORD timeoutMs, co
         {
             if (!seen.count(window))
             {
-                Sleep(50); // let the dialog finish its initialisation
-                if (auto info = ReadDialog(window))
+                if (auto info = ReadSettledDialog(window))
                     return info;
             }
         }
@@ -293,8 +312,7 @@ void DialogWatcher::Watch()
         {
             if (handled.count(window))
                 continue;
-            Sleep(50); // let the dialog finish its initialisation
-            std::optional<DialogInfo> info = ReadDialog(window);
+            std::optional<DialogInfo> info = ReadSettledDialog(window);
             if (!info)
                 continue;
             handled.insert(window);

@@ -44,6 +44,8 @@ std::set<DWORD> ProcessTree(DWORD rootProcessId);
 // Visible top-level dialogs (#32770) that belong to the process tree of rootProcessId.
 std::vector<HWND> FindDialogs(DWORD rootProcessId);
 std::optional<DialogInfo> ReadDialog(HWND window);
+// The same once two reads in a row agree (at most about a second).
+std::optional<DialogInfo> ReadSettledDialog(HWND window);
 
 // Waits at most timeoutMs for a dialog of the tree that is not in `seen`.
 std::optional<DialogInfo> WaitForDialog(DWORD rootProcessId, DWORD timeoutMs,

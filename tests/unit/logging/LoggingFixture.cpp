@@ -1,5 +1,7 @@
 #include "LoggingFixture.h"
 
+#include "platform/UniqueHandle.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -63,12 +65,11 @@ std::wstring LoggingFixture::TempFolder()
 void LoggingFixture::SetValue(const std::wstring& key, const wchar_t* name, DWORD type, const void* data,
                               DWORD size)
 {
-    HKEY handle = nullptr;
+    UniqueRegKey handle;
     ASSERT_EQ(
-        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, handle.Put(), nullptr),
         ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-    RegCloseKey(handle);
+    EXPECT_EQ(RegSetValueExW(handle.Get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
 }
 
 void LoggingFixture::SetDword(const std::wstring& key, const wchar_t* name, DWORD value)
@@ -83,20 +84,16 @@ void LoggingFixture::SetString(const std::wstring& key, const wchar_t* name, con
 
 void LoggingFixture::CreateKey(const std::wstring& key)
 {
-    HKEY handle = nullptr;
+    UniqueRegKey handle;
     ASSERT_EQ(
-        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, handle.Put(), nullptr),
         ERROR_SUCCESS);
-    RegCloseKey(handle);
 }
 
 bool LoggingFixture::KeyExists(const std::wstring& key)
 {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(handle);
-    return true;
+    UniqueRegKey handle;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, handle.Put()) == ERROR_SUCCESS;
 }
 
 std::optional<DWORD> LoggingFixture::GetDword(const std::wstring& key, const wchar_t* name)

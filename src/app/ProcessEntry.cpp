@@ -6,6 +6,7 @@
 #include "app/SetupRun.h"
 #include "engine/ExitCodes.h"
 #include "engine/SetupEngine.h"
+#include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
 #include "logging/Logging.h"
 #include "platform/SystemLibrary.h"
@@ -23,9 +24,6 @@
 namespace
 {
 constexpr wchar_t kCategory[] = L"Module";
-constexpr wchar_t kLoggingKey[] = L"Software\\Pavex4\\Logging";
-constexpr wchar_t kAlwaysAppend[] = L"AlwaysAppend";
-constexpr DWORD kAlwaysAppendAfterRestart = 2;
 
 void InitializeModule(HINSTANCE instance)
 {
@@ -44,27 +42,6 @@ bool ProductKeyPresent()
     UniqueRegKey key;
     return RegOpenKeyExW(HKEY_CURRENT_USER, ProductKeyPath().c_str(), 0, KEY_READ, key.Put()) ==
            ERROR_SUCCESS;
-}
-
-// A restart leaves AlwaysAppend = 2 so that the run after it appends to the same log; it has served.
-UniqueRegKey RemoveAlwaysAppendAfterRestart()
-{
-    UniqueRegKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kLoggingKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
-        return key;
-    DWORD type = 0;
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    const bool isDword = RegQueryValueExW(key.Get(), kAlwaysAppend, nullptr, &type,
-                                          reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-                         type == REG_DWORD && size == sizeof(value);
-    if (isDword && value == kAlwaysAppendAfterRestart)
-    {
-        LOG_INFO(kCategory, L"Deleting Logging key DWORD value 'AlwaysAppend' after system restart.");
-        RegDeleteValueW(key.Get(), kAlwaysAppend);
-    }
-    return key;
 }
 
 bool DocumentsFolderResolves()
@@ -117,7 +94,7 @@ int RunInitialisedProcess()
         return ExitFail;
     }
     const bool productKeyPresent = ProductKeyPresent();
-    const UniqueRegKey loggingKey = RemoveAlwaysAppendAfterRestart();
+    RemoveAlwaysAppendAfterRestart();
     if (!DocumentsFolderResolves() && IsVistaOrLater())
     {
         PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(226), L"warning",

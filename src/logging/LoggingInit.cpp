@@ -1,3 +1,4 @@
+#include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
 #include "logging/LogColumnText.h"
 #include "logging/LogConfiguration.h"
@@ -13,7 +14,7 @@ namespace
 {
 bool HasAlwaysAppend(HKEY key)
 {
-    return ReadLogSwitch(key, L"AlwaysAppend", false);
+    return ReadLogSwitch(key, AlwaysAppendValueName, false);
 }
 
 std::wstring BuildHeader(const std::vector<LogColumn>& columns, bool fullHeader, bool columnNames)

@@ -3,7 +3,7 @@
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
-#include "platform/UniqueHandle.h"
+#include "platform/FindFile.h"
 #include "resource.h"
 #include "ui/Messages.h"
 
@@ -16,19 +16,6 @@ constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kUpdateScript[] = L"Pavex4UpdateScript.tvxdat";
 constexpr wchar_t kSetupFolder[] = L"Setup\\";
 constexpr wchar_t kAnyScript[] = L"*.tvxdat";
-
-// The name of the first file FindFirstFile finds for the pattern, or empty text.
-std::wstring FirstMatch(const std::wstring& pattern)
-{
-    WIN32_FIND_DATAW found{};
-    const UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &found));
-    return find ? std::wstring(found.cFileName) : std::wstring();
-}
-
-bool Exists(const std::wstring& path)
-{
-    return !FirstMatch(path).empty();
-}
 
 bool IsWebAddress(const std::wstring& text)
 {
@@ -43,18 +30,18 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, const ProcessorSeams& s
     const wchar_t* format = L"No script file specified on the command line, reading from downloaded update "
                             L"script file '%s', writing "
                             L"to '%s'.";
-    if (Exists(folder + kDiscScript))
+    if (PathExists(folder + kDiscScript))
     {
         input = folder + kDiscScript;
         format = L"No script file specified on the command line, reading from default local disc script file "
                  L"'%s', "
                  L"writing to '%s'.";
     }
-    else if (Exists(folder + kUpdateScript))
+    else if (PathExists(folder + kUpdateScript))
     {
         input = folder + kUpdateScript;
     }
-    else if (const std::wstring any = FirstMatch(folder + kSetupFolder + kAnyScript); !any.empty())
+    else if (const std::wstring any = FirstMatchingName(folder + kSetupFolder + kAnyScript); !any.empty())
     {
         input = folder + kSetupFolder + any;
     }
@@ -107,7 +94,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
         return choice;
     }
 
-    choice.paths.input = Exists(script) ? script : engine.workingFolder + script;
+    choice.paths.input = PathExists(script) ? script : engine.workingFolder + script;
     if (engine.elevatedInstance)
     {
         const std::wstring sequence = positional.size() > 2 ? positional[2] : std::wstring();

@@ -2,20 +2,13 @@
 
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
-#include "platform/UniqueHandle.h"
+#include "platform/FindFile.h"
 #include "reporting/Errors.h"
 
 #include <windows.h>
 
 namespace
 {
-bool Exists(const std::wstring& path)
-{
-    WIN32_FIND_DATAW data;
-    const UniqueFindHandle find(::FindFirstFileW(path.c_str(), &data));
-    return static_cast<bool>(find);
-}
-
 std::wstring JoinArguments(std::wstring commandLine, const std::wstring& argumentText)
 {
     if (!argumentText.empty())
@@ -34,7 +27,7 @@ std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line,
     const bool expanded = MakeSpecialFolderPath(engine, program, error);
     if (error)
         return JoinArguments(prefix, argumentText);
-    if (!expanded && !Exists(program))
+    if (!expanded && !PathExists(program))
         program = engine.workingFolder + program;
 
     std::wstring commandLine = prefix;

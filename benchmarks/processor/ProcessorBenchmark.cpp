@@ -1,5 +1,6 @@
 // Lines per second of the script processor over lines it only walks past: skipped blocks, comments,
 // unhandled commands, lines already done and stray end-ifs. Logging is off, as in most runs.
+#include "commands/CommandTable.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptProcessor.h"
 #include "engine/SetupEngine.h"
@@ -61,7 +62,7 @@ void Measure(int lineCount, const std::wstring& folder)
         ::QueryPerformanceCounter(&start);
         LoadScriptFile(engine, paths.input, paths.output);
         ::QueryPerformanceCounter(&loaded);
-        ProcessScript(engine, paths);
+        ProcessScript(engine, paths, ProcessorSeams{CommandTable()});
         ::QueryPerformanceCounter(&processed);
         bestLoad = std::min(bestLoad, Seconds(start, loaded));
         bestRun = std::min(bestRun, Seconds(loaded, processed));

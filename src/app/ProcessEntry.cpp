@@ -5,6 +5,7 @@
 #include "app/RestartOffer.h"
 #include "app/SetupRun.h"
 #include "engine/ExitCodes.h"
+#include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
 #include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
@@ -14,6 +15,7 @@
 #include "reporting/Errors.h"
 #include "resource.h"
 #include "ui/LanguageOverride.h"
+#include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 #include <shlobj.h>
@@ -53,7 +55,7 @@ bool DocumentsFolderResolves()
 // An error that no command caught ends the run with "fail" instead of the runtime's abort (whose exit
 // code callers would read as "reboot"). The processor has saved the journal of the finished lines, so
 // the failing line runs again next time.
-template <typename Body> int CallEndingUnexpectedErrorsWithFail(Body&& body)
+template <typename Body> ExitCode CallEndingUnexpectedErrorsWithFail(Body&& body)
 {
     try
     {
@@ -74,7 +76,7 @@ template <typename Body> int CallEndingUnexpectedErrorsWithFail(Body&& body)
     return ExitFail;
 }
 
-int RunInitialisedProcess()
+ExitCode RunInitialisedProcess()
 {
     if (!ReadOsVersion())
     {
@@ -89,22 +91,22 @@ int RunInitialisedProcess()
     if (!IsSupportedWindowsVersion(VER_GREATER_EQUAL, 10, 0, 0, 0, 14393))
     {
         LOG_ERROR(kCategory, L"The OS did not pass the VerifyVersionInfo test.");
-        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(225), std::wstring(),
-                        0x10080);
+        PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
+                        LocalizedStringFromResources(MessageWindowsOutdated), std::wstring(), BoxStyleForeground);
         return ExitFail;
     }
     const bool productKeyPresent = ProductKeyPresent();
     RemoveAlwaysAppendAfterRestart();
     if (!DocumentsFolderResolves() && IsVistaOrLater())
     {
-        PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(226), L"warning",
-                        0x80);
+        PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
+                        LocalizedStringFromResources(MessageInsufficientRights), Words::IconWarning, BoxStyleDefault);
         return ExitRetry;
     }
 
     CHECK_HRESULT(CoInitialize(nullptr));
     const auto engine = std::make_unique<SetupEngine>();
-    const int returnCode = CallEndingUnexpectedErrorsWithFail(
+    const ExitCode returnCode = CallEndingUnexpectedErrorsWithFail(
         [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
     CoUninitialize();
 
@@ -116,12 +118,12 @@ int RunInitialisedProcess()
 
 } // namespace
 
-int RunProcess(HINSTANCE instance)
+ExitCode RunProcess(HINSTANCE instance)
 {
     // First of all: a DLL planted beside the program (say in a Downloads folder) is never loaded.
     RestrictDllSearchToSystem32();
     InitializeModule(instance);
-    const int returnCode = CallEndingUnexpectedErrorsWithFail(RunInitialisedProcess);
+    const ExitCode returnCode = CallEndingUnexpectedErrorsWithFail(RunInitialisedProcess);
     ShutdownLogging();
     return returnCode;
 }

@@ -1,15 +1,10 @@
 #include "app/ScriptInformation.h"
 
 #include "resource.h"
+#include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 #include <windows.h>
-
-namespace
-{
-constexpr DWORD productCaptionMessage = 215;
-constexpr UINT informationBoxStyle = 0x80;
-} // namespace
 
 std::wstring ScriptInformationText()
 {
@@ -21,6 +16,6 @@ std::wstring ScriptInformationText()
 void ShowScriptInformation()
 {
     const LANGID userLanguage = PRIMARYLANGID(::GetUserDefaultLangID());
-    const std::wstring title = MessageInLanguage(productCaptionMessage, userLanguage);
-    PavexMessageBox(title, ScriptInformationText(), std::wstring(), informationBoxStyle);
+    const std::wstring title = MessageInLanguage(MessageSetupTitle, userLanguage);
+    PavexMessageBox(title, ScriptInformationText(), std::wstring(), BoxStyleDefault);
 }

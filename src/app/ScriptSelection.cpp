@@ -56,8 +56,8 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, const ProcessorSeams& s
 
     LOG_INFO(kCategory, L"No script specified on command line, downloading script.");
     const std::wstring url = GetResourcesString(IDS_SCRIPT_URL, L"Script URL");
-    choice.returnCode = url.empty() ? 2 : seams.downloadScriptAtUrl(engine, url, choice.paths);
-    if (choice.returnCode == 0 && engine.elevatedInstance)
+    choice.returnCode = url.empty() ? ExitFail : seams.downloadScriptAtUrl(engine, url, choice.paths);
+    if (choice.returnCode == ExitSuccess && engine.elevatedInstance)
     {
         LOG_INFO(kCategory, L"Successfully enabled BITS service, exiting elevated instance.");
         choice.elevatedBitsSetupOnly = true;

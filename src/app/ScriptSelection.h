@@ -12,7 +12,7 @@ struct SetupEngine;
 
 struct ScriptChoice
 {
-    int returnCode = 0;
+    ExitCode returnCode = ExitSuccess;
     ScriptPaths paths;
     DWORD parentProcessId = 0;          // the parent of an elevated copy, not counted as a second instance
     bool elevatedBitsSetupOnly = false; // an elevated copy that only enabled downloads: nothing to process

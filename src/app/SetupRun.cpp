@@ -5,6 +5,7 @@
 #include "app/ScriptSelection.h"
 #include "app/StartupFolders.h"
 #include "app/UniqueInstance.h"
+#include "commands/CommandTable.h"
 #include "engine/ProcessElevation.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptProcessor.h"
@@ -56,8 +57,8 @@ void WarnAboutElevationMismatch(const SetupEngine& engine)
 
 } // namespace
 
-int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
-             const ProcessorSeams& seams)
+ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
+                  const ProcessorSeams& seams)
 {
     LOG_INFO(kCategory, L"Initializing with command line '%s'", commandLine);
     engine.isVista = IsVistaOrLater(6, 0, 0);
@@ -69,24 +70,30 @@ int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPre
 
     std::vector<std::wstring> positional;
     if (!ParseCommandLine(commandLine, positional, engine))
-        return 0;
+        return ExitSuccess;
     if (!AskLanguageOnFirstRun(engine, productKeyPresent))
-        return 0;
+        return ExitSuccess;
     engine.transforms.SetLanguageTransform(UiLanguage());
     SetSetupDirectory(engine);
     SetMsiDirectory(engine);
 
     ScriptChoice choice = ChooseScript(engine, positional, seams);
-    if (choice.returnCode == 0)
+    if (choice.returnCode == ExitSuccess)
         choice.returnCode = VerifyUniqueInstance(engine.moduleName, choice.parentProcessId);
     WarnAboutElevationMismatch(engine);
-    if (choice.returnCode != 0 || choice.elevatedBitsSetupOnly)
+    if (choice.returnCode != ExitSuccess || choice.elevatedBitsSetupOnly)
         return choice.returnCode;
 
     if (!LoadScriptFile(engine, choice.paths.input, choice.paths.output))
     {
         LOG_ERROR(kCategory, L"File not found, aborting.");
-        return 2;
+        return ExitFail;
     }
     return ProcessScript(engine, choice.paths, seams);
+}
+
+ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent)
+{
+    const ProcessorSeams product{CommandTable()};
+    return RunSetup(engine, commandLine, productKeyPresent, product);
 }

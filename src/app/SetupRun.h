@@ -5,7 +5,9 @@
 
 struct SetupEngine;
 
-// Returns the run's code (0 to 4). `productKeyPresent` says whether the user has run setup before
+// Returns the run's code. `productKeyPresent` says whether the user has run setup before
 // (no language question then).
-int RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
-             const ProcessorSeams& seams = ProcessorSeams());
+ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
+                  const ProcessorSeams& seams);
+// The same with the product's command table and services.
+ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent);

@@ -1,7 +1,9 @@
 #include "app/UniqueInstance.h"
 
+#include "engine/Keywords.h"
 #include "logging/Log.h"
-#include "platform/ProcessEnumeration.h"
+#include "engine/ProcessEnumeration.h"
+#include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 DWORD FindOtherInstance(const std::wstring& moduleName, DWORD ownId, DWORD parentId, bool& enumerated)
@@ -23,7 +25,7 @@ DWORD FindOtherInstance(const std::wstring& moduleName, DWORD ownId, DWORD paren
     return found;
 }
 
-int VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId)
+ExitCode VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId)
 {
     const DWORD ownId = GetCurrentProcessId();
     if (parentProcessId != 0)
@@ -42,14 +44,15 @@ int VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId)
     if (!enumerated)
     {
         LOG_ERROR(L"RunCommandWait", L"Enumerating processes failed.");
-        return 0;
+        return ExitSuccess;
     }
     if (other == 0)
-        return 0;
+        return ExitSuccess;
 
     LOG_WARNING(L"VerifyUniqueInstance",
                 L"A process named '%s' with Process ID '%d' was found, aborting with error dialog.",
                 moduleName.c_str(), other);
-    PavexMessageBox(LocalizedStringFromResources(215), LocalizedStringFromResources(245), L"warning", 0x80);
-    return 2;
+    PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle), LocalizedStringFromResources(MessageAlreadyRunning),
+                    Words::IconWarning, BoxStyleDefault);
+    return ExitFail;
 }

@@ -5,14 +5,15 @@
 #include "engine/Keywords.h"
 #include "engine/RegistryCheck.h"
 #include "engine/ScriptLine.h"
+#include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 namespace
 {
 constexpr wchar_t Category[] = L"RunCommandAbort";
-constexpr UINT MessageBoxStyle = 0x80; // the style of the script's message boxes
 
 void ShowAbortMessage(const ScriptLine& line)
 {
@@ -20,7 +21,7 @@ void ShowAbortMessage(const ScriptLine& line)
     if (message.empty())
         return;
     const std::wstring title = LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title));
-    PavexMessageBox(title, message, line.Get(Params::Icon), MessageBoxStyle);
+    PavexMessageBox(title, message, line.Get(Params::Icon), BoxStyleDefault);
 }
 } // namespace
 
@@ -75,4 +76,12 @@ bool RunCommandAbort(SetupEngine& engine, ScriptLine& line, bool& retry)
         ShowAbortMessage(line);
     line.Set(Params::Result, Words::Success);
     return abort;
+}
+
+StepOutcome AbortStep(ScriptRun& run, ScriptLine& line)
+{
+    bool retry = false;
+    if (!RunCommandAbort(run.engine, line, retry))
+        return StepOutcome::Continue();
+    return StepOutcome::EndRun(retry ? ExitRetry : ExitCodeFromFlags(run.engine), true);
 }

@@ -4,13 +4,8 @@
 #include "engine/RegistryCheck.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
+#include "ui/MessageIds.h"
 #include "ui/Messages.h"
-
-namespace
-{
-constexpr UINT PlainAlertStyle = 0x80;     // OK button; the icon word decides the icon
-constexpr UINT YesNoQuestionStyle = 0x124; // Yes and No, question icon, No as the default button
-} // namespace
 
 void RunCommandAlert(SetupEngine& engine, ScriptLine& line)
 {
@@ -25,12 +20,12 @@ void RunCommandAlert(SetupEngine& engine, ScriptLine& line)
         if (abortOnYes || abortOnNo)
         {
             // Assigned, not only raised: the answer of a later question may clear an earlier abort.
-            const int answer = PavexMessageBox(title, text, std::wstring(), YesNoQuestionStyle);
+            const int answer = PavexMessageBox(title, text, std::wstring(), BoxStyleYesNoQuestion);
             engine.abortFlag = answer == IDYES ? abortOnYes : abortOnNo;
         }
         else
         {
-            PavexMessageBox(title, text, line.Get(Params::Icon), PlainAlertStyle);
+            PavexMessageBox(title, text, line.Get(Params::Icon), BoxStyleDefault);
         }
     }
     line.Set(Params::Result, Words::Success);

@@ -3,6 +3,8 @@
 #include "commands/RunOnceRegistry.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
+#include "engine/ScriptRun.h"
+#include "engine/SetupEngine.h"
 #include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
 
@@ -28,4 +30,19 @@ bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pen
         SetAlwaysAppendForRestart();
     }
     return true;
+}
+
+// A restart is pending when an elevated copy asked for one at once, or the reboot flag says so (the
+// flag of a copy is handed to its parent, which restarts).
+StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
+{
+    SetupEngine& engine = run.engine;
+    const bool pending = engine.lastElevatedExitCode == ExitRebootNow || engine.rebootFlag == RebootNow ||
+                         (engine.rebootFlag == RebootWhenConvenient && !engine.elevatedInstance);
+    const bool linesFollow = engine.currentLineIndex + 1 < run.lineCount;
+    if (!RunCommandReboot(line, run.paths.output, pending, linesFollow))
+        return StepOutcome::Continue();
+    if (!engine.elevatedInstance)
+        engine.rebootAtExit = true;
+    return StepOutcome::EndRun(ExitCodeFromFlags(engine), true);
 }

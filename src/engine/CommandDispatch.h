@@ -1,6 +1,10 @@
 #pragma once
-// The processor's dispatch: one row per command keyword that has a handler. A keyword without a row
-// is an unhandled command (logged and marked "success"), a comment, or an empty command.
+// The processor's dispatch: one row per command keyword that has a handler. The rows come from the
+// caller (the command table lives with the commands); the engine knows only what a row tells it. A
+// keyword without a row is an unhandled command (logged and marked "success"), a comment, or an empty
+// command.
+
+#include "engine/ExitCodes.h"
 
 #include <span>
 #include <string>
@@ -18,30 +22,39 @@ struct StepOutcome
         ReturnAtOnce, // return from the run without the end steps and without saving
     };
     Next next = Next::NextLine;
-    bool storeLine = true; // serialize the line back into the script lines first
-    int returnCode = 0;    // for EndRun and ReturnAtOnce
+    bool storeLine = true;             // serialize the line back into the script lines first
+    ExitCode returnCode = ExitSuccess; // for EndRun and ReturnAtOnce
 
     static StepOutcome Continue() { return {}; }
-    static StepOutcome ContinueWithoutStoring() { return {Next::NextLine, false, 0}; }
-    static StepOutcome EndRun(int code, bool storeLine) { return {Next::EndRun, storeLine, code}; }
-    static StepOutcome ReturnAtOnce(int code) { return {Next::ReturnAtOnce, false, code}; }
+    static StepOutcome ContinueWithoutStoring() { return {Next::NextLine, false, ExitSuccess}; }
+    static StepOutcome EndRun(ExitCode code, bool storeLine) { return {Next::EndRun, storeLine, code}; }
+    static StepOutcome ReturnAtOnce(ExitCode code) { return {Next::ReturnAtOnce, false, code}; }
 };
 
 // A command's step: calls its handler and tells the processor how to go on. The line's "result" is
-// already preset to "failure" for every command that is neither conditional nor `download`.
+// already preset to "failure" unless the row's kind says otherwise.
 using CommandStep = StepOutcome (*)(ScriptRun& run, ScriptLine& line);
+
+// How the processor treats a command around its step.
+enum class CommandKind
+{
+    Plain,       // "result" preset to "failure" before the step
+    Conditional, // opens a block that `end-if` closes; no preset (the step decides)
+    EndsBlock,   // closes the nearest open block; inside a skipped block it ends one level of skipping
+    KeepsResult, // no preset: a line that leaves no result runs again on the next pass
+};
 
 struct CommandRow
 {
     const wchar_t* keyword;
     CommandStep step;
+    CommandKind kind = CommandKind::Plain;
 };
 
-// The product's rows (engine/CommandTable.cpp, the one place to add a command).
-std::span<const CommandRow> CommandTable();
+using CommandTableView = std::span<const CommandRow>;
 
 // The first row of the table whose keyword equals the command exactly, or null.
-const CommandRow* FindCommand(std::span<const CommandRow> table, const std::wstring& command);
+const CommandRow* FindCommand(CommandTableView table, const std::wstring& command);
 
-// True exactly for the commands that open a block closed by `end-if`, whether or not they have a row.
-bool IsConditionalCommand(const std::wstring& command);
+// True exactly for the commands of the table that open a block closed by `end-if`.
+bool IsConditionalCommand(CommandTableView table, const std::wstring& command);

@@ -157,17 +157,6 @@ bool CheckRegistry(const ScriptLine& line)
     return answer;
 }
 
-bool RunCommandIfRegistryCheck(ScriptLine& line)
-{
-    const bool answer = CheckRegistry(line);
-    if (!answer)
-    {
-        LOG_INFO(L"RunCommandIfRegistryCheck", L"Skipping if block.");
-        line.Set(Params::Result, Words::Success);
-    }
-    return answer;
-}
-
 bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName, std::wstring& text)
 {
     if (path.empty())

@@ -6,6 +6,5 @@
 class ScriptLine;
 
 bool CheckRegistry(const ScriptLine& line);
-bool RunCommandIfRegistryCheck(ScriptLine& line);
 bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName, std::wstring& text);
 int CompareVersionStrings(const std::wstring& a, const std::wstring& b);

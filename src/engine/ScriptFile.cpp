@@ -3,7 +3,7 @@
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 

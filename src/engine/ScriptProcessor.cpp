@@ -32,12 +32,14 @@ bool IsDone(const std::wstring& result)
 StepOutcome SkipInsideBlock(ScriptRun& run, ScriptLine& line, const std::wstring& command)
 {
     line.Set(Params::Result, Words::Success);
-    if (command == Commands::EndIf)
+    const CommandRow* row = FindCommand(run.seams.commands, command);
+    const CommandKind kind = row ? row->kind : CommandKind::Plain;
+    if (kind == CommandKind::EndsBlock)
     {
         --run.pendingEndIfCount;
         LOG_INFO(Category, L"Pending end-if count decrementing to %d", run.pendingEndIfCount);
     }
-    else if (IsConditionalCommand(command))
+    else if (kind == CommandKind::Conditional)
     {
         ++run.pendingEndIfCount;
         LOG_INFO(Category, L"Skipping conditional statement, incrementing end-if count to %d",
@@ -69,18 +71,19 @@ StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const std::wstring& co
         LOG_INFO(Category, L"Line already processed with result '%s', skipping.", result.c_str());
         return StepOutcome::Continue();
     }
-    if (!IsConditionalCommand(command) && command != Commands::Download)
+    const CommandRow* row = FindCommand(run.seams.commands, command);
+    if (row == nullptr || row->kind == CommandKind::Plain || row->kind == CommandKind::EndsBlock)
         line.Set(Params::Result, Words::Failure);
     if (run.pendingEndIfCount > 0)
         return SkipInsideBlock(run, line, command);
-    if (const CommandRow* row = FindCommand(run.seams.commands, command))
+    if (row != nullptr)
         return row->step(run, line);
     return UnhandledCommand(line, command, text);
 }
 
 struct LoopEnd
 {
-    int returnCode;
+    ExitCode returnCode;
     bool atOnce; // no end steps
 };
 
@@ -131,7 +134,7 @@ void SaveAfterError(ScriptRun& run) noexcept
 }
 } // namespace
 
-int ProcessScript(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams)
+ExitCode ProcessScript(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams)
 {
     ScriptRun run(engine, paths, seams);
     LoopEnd end{};

@@ -5,7 +5,8 @@
 
 struct SetupEngine;
 
-// Processes engine.scriptLines from the first line and returns the run's code (0 to 4). The journal is
+// Processes engine.scriptLines from the first line with the commands of seams.commands and returns the
+// run's code. The journal is
 // written to paths.output at the end, at `save`, and before an error that escapes a command propagates
 // (the line that raised it keeps its old text, so it runs again next time).
-int ProcessScript(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams = ProcessorSeams());
+ExitCode ProcessScript(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams);

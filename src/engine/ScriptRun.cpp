@@ -9,9 +9,9 @@
 
 namespace
 {
-bool IsOpenConditional(const ScriptLine& line)
+bool IsOpenConditional(CommandTableView commands, const ScriptLine& line)
 {
-    return IsConditionalCommand(line.Command()) && line.Get(Params::Result) != Words::Success;
+    return IsConditionalCommand(commands, line.Command()) && line.Get(Params::Result) != Words::Success;
 }
 } // namespace
 
@@ -20,14 +20,14 @@ bool NoLtsScriptNeeded(SetupEngine&, ScriptLine&)
     return false;
 }
 
-int ScriptDownloadUnavailable(SetupEngine&, const std::wstring&, ScriptPaths&)
+ExitCode ScriptDownloadUnavailable(SetupEngine&, const std::wstring&, ScriptPaths&)
 {
     return ExitFail;
 }
 
 void ScriptRun::NoteStoredLine(int index, const ScriptLine& line)
 {
-    if (!IsOpenConditional(line))
+    if (!IsOpenConditional(seams.commands, line))
         return;
     // Lines are stored in ascending order, except that a step may store an earlier one again.
     if (m_openConditionals.empty() || m_openConditionals.back() < index)
@@ -55,7 +55,7 @@ int ScriptRun::CloseNearestOpenConditional()
         if (index >= engine.currentLineIndex || static_cast<size_t>(index) >= engine.scriptLines.size())
             continue;
         ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
-        if (!IsOpenConditional(line))
+        if (!IsOpenConditional(seams.commands, line))
             continue; // closed behind our back
         LOG_INFO(L"Run", L"Setting result for line number %d: '%s' to '%s'.", index, line.Command().c_str(),
                  Words::Success);

@@ -19,15 +19,16 @@ struct ScriptPaths
 
 // Defaults of the seams: this Windows needs no long-term-support script; no script can be downloaded.
 bool NoLtsScriptNeeded(SetupEngine& engine, ScriptLine& line);
-int ScriptDownloadUnavailable(SetupEngine& engine, const std::wstring& url, ScriptPaths& paths);
+ExitCode ScriptDownloadUnavailable(SetupEngine& engine, const std::wstring& url, ScriptPaths& paths);
 
+// What a run is given by its caller: the command table, and the services that tests replace.
 struct ProcessorSeams
 {
-    std::span<const CommandRow> commands = CommandTable();
-    // RunCommandCheckIfLtsVersion: true when this Windows is older than the line's `version`.
+    CommandTableView commands;
+    // True when this Windows needs the long-term-support script named by the line.
     std::function<bool(SetupEngine&, ScriptLine&)> checkIfLtsVersion = NoLtsScriptNeeded;
-    // DownloadScriptAtUrl: downloads the script, points both paths at it and sets the root URI; 0 or 2.
-    std::function<int(SetupEngine&, const std::wstring& url, ScriptPaths& paths)> downloadScriptAtUrl =
+    // Downloads a script, points both paths at it and sets the root URI; success or fail.
+    std::function<ExitCode(SetupEngine&, const std::wstring& url, ScriptPaths& paths)> downloadScriptAtUrl =
         ScriptDownloadUnavailable;
     // Cancels the download client's background jobs when the run fails.
     std::function<void()> cancelDownloadJobs = [] {};

@@ -16,7 +16,7 @@ struct SetupEngine
     bool isVista = false;
     bool processElevated = false;
     bool elevatedInstance = false;
-    int rebootFlag = RebootNone;
+    RebootFlag rebootFlag = RebootNone; // only rises: see RaiseRebootFlag
     bool abortFlag = false;
     bool quiet = false;
     bool background = false;
@@ -41,8 +41,15 @@ struct SetupEngine
     bool rebootAtExit = false;
 };
 
+// Raises the reboot flag to `level`; never lowers it, so a pending "reboot now" stays one.
+inline void RaiseRebootFlag(SetupEngine& engine, RebootFlag level)
+{
+    if (level > engine.rebootFlag)
+        engine.rebootFlag = level;
+}
+
 // Exit code of a finished run: abort gives fail, else the reboot flag decides.
-inline int ExitCodeFromFlags(const SetupEngine& engine)
+inline ExitCode ExitCodeFromFlags(const SetupEngine& engine)
 {
     if (engine.abortFlag)
         return ExitFail;

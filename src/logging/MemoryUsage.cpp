@@ -1,11 +1,12 @@
 #include "logging/MemoryUsage.h"
 
+#include "platform/SystemLibrary.h"
+
 GetProcessMemoryInfoFunction ProcessMemoryInfoLoader::Load()
 {
     if (!m_psapi)
-        m_psapi.Reset(LoadLibraryExW(L"psapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+        m_psapi = LoadSystemLibrary(L"psapi.dll");
     if (!m_psapi)
         return nullptr;
-    return reinterpret_cast<GetProcessMemoryInfoFunction>(
-        reinterpret_cast<void*>(GetProcAddress(m_psapi.Get(), "GetProcessMemoryInfo")));
+    return GetProcedure<GetProcessMemoryInfoFunction>(m_psapi.Get(), "GetProcessMemoryInfo");
 }

@@ -14,7 +14,7 @@ namespace
 struct RestartCase
 {
     const char* name;
-    int returnCode;
+    ExitCode returnCode;
     std::optional<int> answer; // the button pressed on the question; none when no question is expected
     bool restarts;
 };
@@ -80,10 +80,10 @@ TEST_P(RestartOffer, AsksUnlessRebootNowAndRestartsOnlyOnYes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestartOffer,
-                         testing::Values(RestartCase{"RebootNowWithoutQuestion", 4, std::nullopt, true},
-                                         RestartCase{"RebootAnsweredYes", 3, IDYES, true},
-                                         RestartCase{"RebootAnsweredNo", 3, IDNO, false},
-                                         RestartCase{"SuccessAnsweredYes", 0, IDYES, true}),
+                         testing::Values(RestartCase{"RebootNowWithoutQuestion", ExitRebootNow, std::nullopt, true},
+                                         RestartCase{"RebootAnsweredYes", ExitReboot, IDYES, true},
+                                         RestartCase{"RebootAnsweredNo", ExitReboot, IDNO, false},
+                                         RestartCase{"SuccessAnsweredYes", ExitSuccess, IDYES, true}),
                          [](const testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "ProcessorFixture.h"
+#include "support/ProcessorFixture.h"
 
-#include "commands/SimpleConditionals.h"
+#include "commands/CommandTable.h"
+#include "commands/Conditionals.h"
 #include "engine/CommandDispatch.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptFile.h"
@@ -196,7 +197,7 @@ TEST_F(Processor, RoutedKeywordsAreExactlyTheHandledOnes)
         const std::wstring keyword = row.keyword;
         if (keyword.rfind(L"if-", 0) == 0)
         {
-            EXPECT_TRUE(IsConditionalCommand(keyword)) << testing::PrintToString(keyword);
+            EXPECT_TRUE(IsConditionalCommand(CommandTable(), keyword)) << testing::PrintToString(keyword);
         }
     }
 }
@@ -297,14 +298,14 @@ class LtsScript : public ProcessorFixture
             m_urls.push_back(url);
             engine.rootUri = L"https://x.test/";
             paths.input = paths.output = m_folder.File(L"lts.tvxdat");
-            if (m_downloadResult == 0)
+            if (m_downloadResult == ExitSuccess)
                 WriteBytes(paths.input, JournalBytes(m_downloaded));
             return m_downloadResult;
         };
     }
 
     Lines m_downloaded = {L"#lts-first", L"if-not-background", L"end-if", L"a=1"};
-    int m_downloadResult = 0;
+    ExitCode m_downloadResult = ExitSuccess;
     std::vector<std::wstring> m_urls;
 };
 
@@ -327,7 +328,7 @@ TEST_F(LtsScript, FailedDownloadEndsTheRunWithFailAndKeepsTheLineForNextTime)
 {
     int cancels = 0;
     m_seams.cancelDownloadJobs = [&] { ++cancels; };
-    m_downloadResult = 2;
+    m_downloadResult = ExitFail;
     const std::wstring check = L"check-if-lts-version|lts-script-url=u|version=99";
     EXPECT_EQ(Run({L"#before", check, L"#after"}), 2);
     EXPECT_EQ(cancels, 1);
@@ -340,7 +341,7 @@ TEST_F(LtsScript, DownloadedScriptThatCannotBeLoadedEndsTheRunWithFail)
     m_seams.downloadScriptAtUrl = [this](SetupEngine&, const std::wstring&, ScriptPaths& paths)
     {
         paths.input = paths.output = m_folder.File(L"never-written.tvxdat");
-        return 0;
+        return ExitSuccess;
     };
     EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=u|version=99", L"#after"}), 2);
 }
@@ -427,7 +428,7 @@ Lines ModelRun(Lines lines, bool background)
         const std::wstring result = line.Get(L"result");
         if (result != L"success" && result != L"failure")
         {
-            const bool conditional = IsConditionalCommand(command);
+            const bool conditional = IsConditionalCommand(CommandTable(), command);
             if (!conditional)
                 line.Set(L"result", L"failure");
             if (pending > 0)
@@ -440,7 +441,7 @@ Lines ModelRun(Lines lines, bool background)
                 for (size_t j = i; j-- > 0;)
                 {
                     ScriptLine earlier(lines[j]);
-                    if (IsConditionalCommand(earlier.Command()) && earlier.Get(L"result") != L"success")
+                    if (IsConditionalCommand(CommandTable(), earlier.Command()) && earlier.Get(L"result") != L"success")
                     {
                         earlier.Set(L"result", L"success");
                         lines[j] = earlier.Serialize();
@@ -522,7 +523,7 @@ TEST_F(Processor, RandomLinesAreProcessedAndJournaled)
         {
             const ScriptLine line(stored);
             const std::wstring& result = line.Get(L"result");
-            EXPECT_TRUE(result == L"success" || result == L"failure" || IsConditionalCommand(line.Command()))
+            EXPECT_TRUE(result == L"success" || result == L"failure" || IsConditionalCommand(CommandTable(), line.Command()))
                 << testing::PrintToString(stored);
         }
         SetupEngine reloaded;

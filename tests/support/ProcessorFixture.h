@@ -1,9 +1,10 @@
 #pragma once
 // Runs the processor over lines given by a test, with a journal in a temp folder.
 
-#include "ScriptBytes.h"
+#include "support/ScriptBytes.h"
 #include "support/ScratchFolder.h"
 
+#include "commands/CommandTable.h"
 #include "engine/ScriptProcessor.h"
 #include "engine/SetupEngine.h"
 
@@ -19,14 +20,14 @@ class ProcessorFixture : public testing::Test
   protected:
     ProcessorFixture() : m_paths{m_folder.File(L"in.tvxdat"), m_folder.File(L"out.tvxdat")} {}
 
-    int Run(const Lines& lines)
+    ExitCode Run(const Lines& lines)
     {
         m_engine.scriptLines = lines;
         return ProcessScript(m_engine, m_paths, m_seams);
     }
 
     // Runs the processor again over the journal of the last run, as a restarted program would.
-    int RunAgain() { return ProcessScript(m_engine, m_paths, m_seams); }
+    ExitCode RunAgain() { return ProcessScript(m_engine, m_paths, m_seams); }
 
     const Lines& Result() const { return m_engine.scriptLines; }
     std::string Journal() const { return ReadBytes(m_paths.output); }
@@ -34,5 +35,5 @@ class ProcessorFixture : public testing::Test
     ScratchFolder m_folder;
     SetupEngine m_engine;
     ScriptPaths m_paths;
-    ProcessorSeams m_seams;
+    ProcessorSeams m_seams{CommandTable()};
 };

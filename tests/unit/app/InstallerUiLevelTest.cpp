@@ -1,6 +1,6 @@
 #include "app/InstallerUiLevel.h"
 
-#include "platform/MsiLibrary.h"
+#include "engine/MsiLibrary.h"
 
 #include <gtest/gtest.h>
 

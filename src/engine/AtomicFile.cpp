@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"

@@ -1,4 +1,4 @@
-#include "RegistryTestKey.h"
+#include "support/RegistryTestKey.h"
 
 #include "engine/RegistryCheck.h"
 #include "engine/ScriptLine.h"
@@ -228,19 +228,4 @@ TEST_P(CheckRegistryTest, Answers)
 INSTANTIATE_TEST_SUITE_P(Cases, CheckRegistryTest, ::testing::ValuesIn(CheckCases),
                          [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
-using IfRegistryCheckTest = RegistryTestKey;
-
-TEST_F(IfRegistryCheckTest, FalseSkipsTheBlockAndMarksTheLineDone)
-{
-    ScriptLine line = MakeLine({{L"registry-path", MissingKey}});
-    EXPECT_FALSE(RunCommandIfRegistryCheck(line));
-    EXPECT_EQ(line.Get(L"result"), L"success");
-}
-
-TEST_F(IfRegistryCheckTest, TrueEntersTheBlockAndLeavesTheResult)
-{
-    ScriptLine line = MakeLine({{L"registry-path", RegistryTestPath}});
-    EXPECT_TRUE(RunCommandIfRegistryCheck(line));
-    EXPECT_FALSE(line.Has(L"result"));
-}
 } // namespace

@@ -4,4 +4,4 @@
 #include <windows.h>
 
 // Enables the shutdown privilege and restarts; false when the token, the privilege or the restart fails.
-bool Reboot(DWORD reason, bool force);
+bool RestartWindows(DWORD reason, bool force);

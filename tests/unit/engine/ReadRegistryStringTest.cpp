@@ -1,4 +1,4 @@
-#include "RegistryTestKey.h"
+#include "support/RegistryTestKey.h"
 
 #include "engine/RegistryCheck.h"
 

@@ -1,5 +1,5 @@
 // `abort` deletes the program's RunOnce value: these tests own that per-user value while they run.
-#include "ProcessorFixture.h"
+#include "support/ProcessorFixture.h"
 
 #include "commands/Abort.h"
 #include "commands/RunOnceRegistry.h"

@@ -1,6 +1,7 @@
-#include "commands/SimpleConditionals.h"
+#include "commands/Conditionals.h"
 
 #include "engine/Keywords.h"
+#include "engine/RegistryCheck.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
@@ -55,4 +56,9 @@ bool RunCommandIfOsIs64Bit(SetupEngine&, ScriptLine& line)
     const bool is64Bit = IsRunningUnderWow64();
     LOG_INFO(category, L"Process %s a 64 bit process.", IsOrIsNot(is64Bit));
     return is64Bit || SkipBlock(line, category);
+}
+
+bool RunCommandIfRegistryCheck(ScriptLine& line)
+{
+    return CheckRegistry(line) || SkipBlock(line, L"RunCommandIfRegistryCheck");
 }

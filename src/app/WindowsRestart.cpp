@@ -1,4 +1,4 @@
-#include "app/Reboot.h"
+#include "app/WindowsRestart.h"
 
 #include "platform/Seams.h"
 #include "platform/UniqueHandle.h"
@@ -33,7 +33,7 @@ BOOL ExitWindowsOrRecord(UINT flags, DWORD reason)
 
 } // namespace
 
-bool Reboot(DWORD reason, bool force)
+bool RestartWindows(DWORD reason, bool force)
 {
     UniqueHandle token;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Put()))

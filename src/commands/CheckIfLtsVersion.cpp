@@ -1,7 +1,5 @@
-#include "engine/ProcessorSteps.h"
+#include "commands/CheckIfLtsVersion.h"
 
-#include "commands/Abort.h"
-#include "commands/Reboot.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptLine.h"
@@ -12,44 +10,6 @@
 namespace
 {
 constexpr wchar_t Category[] = L"Run";
-}
-
-StepOutcome AbortStep(ScriptRun& run, ScriptLine& line)
-{
-    bool retry = false;
-    if (!RunCommandAbort(run.engine, line, retry))
-        return StepOutcome::Continue();
-    return StepOutcome::EndRun(retry ? ExitRetry : ExitCodeFromFlags(run.engine), true);
-}
-
-// A restart is pending when an elevated copy asked for one at once, or the reboot flag says so (the
-// flag of a copy is handed to its parent, which restarts).
-StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
-{
-    SetupEngine& engine = run.engine;
-    const bool pending = engine.lastElevatedExitCode == ExitRebootNow || engine.rebootFlag == RebootNow ||
-                         (engine.rebootFlag == RebootWhenConvenient && !engine.elevatedInstance);
-    const bool linesFollow = engine.currentLineIndex + 1 < run.lineCount;
-    if (!RunCommandReboot(line, run.paths.output, pending, linesFollow))
-        return StepOutcome::Continue();
-    if (!engine.elevatedInstance)
-        engine.rebootAtExit = true;
-    return StepOutcome::EndRun(ExitCodeFromFlags(engine), true);
-}
-
-StepOutcome SaveStep(ScriptRun& run, ScriptLine&)
-{
-    run.saveRequested = true; // the processor stores the line as "success" and saves the file
-    return StepOutcome::Continue();
-}
-
-// Reached only outside skipped blocks: the block being closed was entered, so its conditional line is
-// marked done together with this one.
-StepOutcome EndIfStep(ScriptRun& run, ScriptLine& line)
-{
-    run.CloseNearestOpenConditional();
-    line.Set(Params::Result, Words::Success);
-    return StepOutcome::Continue();
 }
 
 StepOutcome CheckIfLtsVersionStep(ScriptRun& run, ScriptLine& line)

@@ -1,4 +1,4 @@
-#include "platform/ProcessEnumeration.h"
+#include "engine/ProcessEnumeration.h"
 
 #include "logging/Log.h"
 #include "platform/UniqueHandle.h"

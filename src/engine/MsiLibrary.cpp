@@ -1,4 +1,4 @@
-#include "platform/MsiLibrary.h"
+#include "engine/MsiLibrary.h"
 
 #include "reporting/Errors.h"
 

@@ -1,0 +1,11 @@
+#pragma once
+// Commands that only steer the processor: `save` writes the journal now, `end-if` closes a block.
+
+#include "engine/CommandDispatch.h"
+
+StepOutcome SaveStep(ScriptRun& run, ScriptLine& line);
+StepOutcome EndIfStep(ScriptRun& run, ScriptLine& line);
+
+// A keyword whose command is not built yet: logged as unhandled and marked "success", as a keyword
+// without a row is.
+StepOutcome NotYetHandledStep(ScriptRun& run, ScriptLine& line);

@@ -1,7 +1,7 @@
 #include "app/InstallerUiLevel.h"
 
-#include "logging/Log.h"
 #include "engine/MsiLibrary.h"
+#include "logging/Log.h"
 
 namespace
 {

@@ -92,7 +92,8 @@ ExitCode RunInitialisedProcess()
     {
         LOG_ERROR(kCategory, L"The OS did not pass the VerifyVersionInfo test.");
         PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
-                        LocalizedStringFromResources(MessageWindowsOutdated), std::wstring(), BoxStyleForeground);
+                        LocalizedStringFromResources(MessageWindowsOutdated), std::wstring(),
+                        BoxStyleForeground);
         return ExitFail;
     }
     const bool productKeyPresent = ProductKeyPresent();
@@ -100,7 +101,8 @@ ExitCode RunInitialisedProcess()
     if (!DocumentsFolderResolves() && IsVistaOrLater())
     {
         PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
-                        LocalizedStringFromResources(MessageInsufficientRights), Words::IconWarning, BoxStyleDefault);
+                        LocalizedStringFromResources(MessageInsufficientRights), Words::IconWarning,
+                        BoxStyleDefault);
         return ExitRetry;
     }
 

@@ -1,8 +1,8 @@
 #include "app/UniqueInstance.h"
 
 #include "engine/Keywords.h"
-#include "logging/Log.h"
 #include "engine/ProcessEnumeration.h"
+#include "logging/Log.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
@@ -52,7 +52,7 @@ ExitCode VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProces
     LOG_WARNING(L"VerifyUniqueInstance",
                 L"A process named '%s' with Process ID '%d' was found, aborting with error dialog.",
                 moduleName.c_str(), other);
-    PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle), LocalizedStringFromResources(MessageAlreadyRunning),
-                    Words::IconWarning, BoxStyleDefault);
+    PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
+                    LocalizedStringFromResources(MessageAlreadyRunning), Words::IconWarning, BoxStyleDefault);
     return ExitFail;
 }

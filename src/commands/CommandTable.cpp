@@ -4,9 +4,9 @@
 #include "commands/CommandTable.h"
 
 #include "commands/Abort.h"
-#include "commands/CommandSteps.h"
 #include "commands/Alert.h"
 #include "commands/CheckIfLtsVersion.h"
+#include "commands/CommandSteps.h"
 #include "commands/Conditionals.h"
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
@@ -24,10 +24,12 @@ constexpr std::array Rows = {
     // Installer conditionals: counted inside skipped blocks; not handled yet, so they open no block.
     CommandRow{Commands::IfInstalled, &NotYetHandledStep, CommandKind::Conditional},
     CommandRow{Commands::IfNotInstalled, &NotYetHandledStep, CommandKind::Conditional},
-    CommandRow{Commands::IfNotBackground, &steps::Conditional<RunCommandIfNotBackground>, CommandKind::Conditional},
+    CommandRow{Commands::IfNotBackground, &steps::Conditional<RunCommandIfNotBackground>,
+               CommandKind::Conditional},
     CommandRow{Commands::IfOsIs32Bit, &steps::Conditional<RunCommandIfOsIs32Bit>, CommandKind::Conditional},
     CommandRow{Commands::IfOsIs64Bit, &steps::Conditional<RunCommandIfOsIs64Bit>, CommandKind::Conditional},
-    CommandRow{Commands::IfRegistryCheck, &steps::Conditional<RunCommandIfRegistryCheck>, CommandKind::Conditional},
+    CommandRow{Commands::IfRegistryCheck, &steps::Conditional<RunCommandIfRegistryCheck>,
+               CommandKind::Conditional},
     CommandRow{Commands::Reboot, &RebootStep},
     CommandRow{Commands::Save, &SaveStep},
 };

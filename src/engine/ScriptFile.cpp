@@ -1,9 +1,9 @@
 #include "engine/ScriptFile.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
-#include "engine/AtomicFile.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the processor over lines given by a test, with a journal in a temp folder.
 
-#include "support/ScriptBytes.h"
 #include "support/ScratchFolder.h"
+#include "support/ScriptBytes.h"
 
 #include "commands/CommandTable.h"
 #include "engine/ScriptProcessor.h"

@@ -80,7 +80,8 @@ TEST_P(RestartOffer, AsksUnlessRebootNowAndRestartsOnlyOnYes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestartOffer,
-                         testing::Values(RestartCase{"RebootNowWithoutQuestion", ExitRebootNow, std::nullopt, true},
+                         testing::Values(RestartCase{"RebootNowWithoutQuestion", ExitRebootNow, std::nullopt,
+                                                     true},
                                          RestartCase{"RebootAnsweredYes", ExitReboot, IDYES, true},
                                          RestartCase{"RebootAnsweredNo", ExitReboot, IDNO, false},
                                          RestartCase{"SuccessAnsweredYes", ExitSuccess, IDYES, true}),

@@ -1,9 +1,9 @@
-#include "support/ScriptBytes.h"
 #include "support/ScratchFolder.h"
+#include "support/ScriptBytes.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/ScriptFile.h"
 #include "engine/SetupEngine.h"
-#include "engine/AtomicFile.h"
 
 #include <comdef.h>
 #include <gtest/gtest.h>

@@ -441,7 +441,8 @@ Lines ModelRun(Lines lines, bool background)
                 for (size_t j = i; j-- > 0;)
                 {
                     ScriptLine earlier(lines[j]);
-                    if (IsConditionalCommand(CommandTable(), earlier.Command()) && earlier.Get(L"result") != L"success")
+                    if (IsConditionalCommand(CommandTable(), earlier.Command()) &&
+                        earlier.Get(L"result") != L"success")
                     {
                         earlier.Set(L"result", L"success");
                         lines[j] = earlier.Serialize();
@@ -523,7 +524,8 @@ TEST_F(Processor, RandomLinesAreProcessedAndJournaled)
         {
             const ScriptLine line(stored);
             const std::wstring& result = line.Get(L"result");
-            EXPECT_TRUE(result == L"success" || result == L"failure" || IsConditionalCommand(CommandTable(), line.Command()))
+            EXPECT_TRUE(result == L"success" || result == L"failure" ||
+                        IsConditionalCommand(CommandTable(), line.Command()))
                 << testing::PrintToString(stored);
         }
         SetupEngine reloaded;

@@ -2,6 +2,7 @@
 
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "logging/Utf.h"
 #include "platform/FindFile.h"
 #include "reporting/Errors.h"
 
@@ -38,8 +39,8 @@ std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line,
 
     for (int number = 1;; ++number)
     {
-        const std::wstring plainName = L"arg" + std::to_wstring(number);
-        const std::wstring quotedName = L"arg-quoted" + std::to_wstring(number);
+        const std::wstring plainName = L"arg" + DecimalText(number);
+        const std::wstring quotedName = L"arg-quoted" + DecimalText(number);
         if (line.Has(plainName))
             AddArgument(line, plainName, argumentText, false, forceNoQuotes);
         else if (line.Has(quotedName))

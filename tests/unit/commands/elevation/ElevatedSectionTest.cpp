@@ -186,4 +186,22 @@ TEST_F(ElevatedSectionRun, OnlyDelegableCommandsInsideTheSectionAreHandedOver)
     EXPECT_EQ(Result()[4], L"wait|result=failure"); // ran here: without a target it keeps the preset
     EXPECT_EQ(Result()[6], L"execute|if-exists=yes|program=" + missing + L"|result=failure"); // ran here
 }
+// validate-folder-permissions ends an elevated copy with its handler's result; elsewhere the run goes on.
+TEST(EndElevatedInstanceAfterFolderPermissions, EndsOnlyAnElevatedCopy)
+{
+    SetupEngine engine;
+    ScriptPaths paths;
+    const ProcessorSeams seams{CommandTable()};
+    const ScriptRun run(engine, paths, seams);
+    for (const int result : {0, 2})
+    {
+        engine.elevatedInstance = false;
+        EXPECT_EQ(EndElevatedInstanceAfterFolderPermissions(run, result).next, StepOutcome::Next::NextLine);
+        engine.elevatedInstance = true;
+        const StepOutcome ends = EndElevatedInstanceAfterFolderPermissions(run, result);
+        EXPECT_EQ(ends.next, StepOutcome::Next::EndRun);
+        EXPECT_EQ(ends.returnCode, result);
+        EXPECT_FALSE(ends.storeLine);
+    }
+}
 } // namespace

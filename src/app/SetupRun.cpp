@@ -6,6 +6,7 @@
 #include "app/StartupFolders.h"
 #include "app/UniqueInstance.h"
 #include "commands/CommandTable.h"
+#include "commands/elevation/ElevatedSection.h"
 #include "engine/ProcessElevation.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptProcessor.h"
@@ -71,8 +72,9 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     std::vector<std::wstring> positional;
     if (!ParseCommandLine(commandLine, positional, engine))
         return ExitSuccess;
+    // A copy that ended with 0 would have its parent take the section for done.
     if (!AskLanguageOnFirstRun(engine, productKeyPresent))
-        return ExitSuccess;
+        return engine.elevatedInstance ? ExitFail : ExitSuccess;
     engine.transforms.SetLanguageTransform(UiLanguage());
     SetSetupDirectory(engine);
     SetMsiDirectory(engine);
@@ -94,6 +96,7 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
 
 ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent)
 {
-    const ProcessorSeams product{CommandTable()};
+    ProcessorSeams product{CommandTable()};
+    product.delegatedStep = &DelegatedCommandStep;
     return RunSetup(engine, commandLine, productKeyPresent, product);
 }

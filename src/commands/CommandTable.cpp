@@ -11,6 +11,10 @@
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
 #include "engine/Keywords.h"
+// Elevated sections, execute and wait.
+#include "commands/elevation/ElevatedSection.h"
+#include "commands/process/Execute.h"
+#include "commands/process/Wait.h"
 
 #include <array>
 
@@ -32,6 +36,11 @@ constexpr std::array Rows = {
                CommandKind::Conditional},
     CommandRow{Commands::Reboot, &RebootStep},
     CommandRow{Commands::Save, &SaveStep},
+    // Elevated sections, execute and wait.
+    CommandRow{Commands::RequiresElevation, &RequiresElevationStep},
+    CommandRow{Commands::EndElevation, &EndElevationStep},
+    CommandRow{Commands::Execute, &ExecuteStep, CommandKind::Plain, true},
+    CommandRow{Commands::Wait, &steps::Continue<RunCommandWait>},
 };
 } // namespace
 

@@ -32,6 +32,8 @@ struct ProcessorSeams
         ScriptDownloadUnavailable;
     // Cancels the download client's background jobs when the run fails.
     std::function<void()> cancelDownloadJobs = [] {};
+    // Runs a delegable command while the elevation-required flag is set; without it the command runs here.
+    CommandStep delegatedStep = nullptr;
 };
 
 struct ScriptRun

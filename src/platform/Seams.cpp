@@ -23,4 +23,9 @@ std::optional<std::wstring> RebootLogFile()
     return Variable(L"PAVEX_SEAM_REBOOT_LOG");
 }
 
+bool ElevationPromptCancelled()
+{
+    return Variable(L"PAVEX_SEAM_ELEVATION_CANCELLED").has_value();
+}
+
 } // namespace seams

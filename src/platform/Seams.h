@@ -13,4 +13,8 @@ namespace seams
 // ExitWindowsEx, which under Wine ends every process of the session at once.
 std::optional<std::wstring> RebootLogFile();
 
+// PAVEX_SEAM_ELEVATION_CANCELLED: any value. Starting a program through the shell's elevation fails as
+// when the user cancels the elevation prompt, which Wine never shows.
+bool ElevationPromptCancelled();
+
 } // namespace seams

@@ -112,6 +112,16 @@ std::wstring SleeperExePath()
     return kSleeperExe;
 }
 
+std::wstring ProgramStubExePath()
+{
+    return kProgramStubExe;
+}
+
+std::wstring RunUnelevatedExePath()
+{
+    return kRunUnelevatedExe;
+}
+
 std::wstring PlantedDllPath()
 {
     return kPlantedDll;

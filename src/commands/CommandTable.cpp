@@ -10,6 +10,11 @@
 #include "commands/Conditionals.h"
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
+#include "commands/installer/EnableMsiLog.h"
+#include "commands/installer/Install.h"
+#include "commands/installer/ProductActions.h"
+#include "commands/installer/ProductQueries.h"
+#include "commands/installer/RegistryVariables.h"
 #include "engine/Keywords.h"
 
 #include <array>
@@ -21,9 +26,9 @@ constexpr std::array Rows = {
     CommandRow{Commands::Alert, &steps::Continue<RunCommandAlert>},
     CommandRow{Commands::CheckIfLtsVersion, &CheckIfLtsVersionStep},
     CommandRow{Commands::EndIf, &EndIfStep, CommandKind::EndsBlock},
-    // Installer conditionals: counted inside skipped blocks; not handled yet, so they open no block.
-    CommandRow{Commands::IfInstalled, &NotYetHandledStep, CommandKind::Conditional},
-    CommandRow{Commands::IfNotInstalled, &NotYetHandledStep, CommandKind::Conditional},
+    CommandRow{Commands::IfInstalled, &steps::Conditional<RunCommandIfInstalled>, CommandKind::Conditional},
+    CommandRow{Commands::IfNotInstalled, &steps::Conditional<RunCommandIfNotInstalled>,
+               CommandKind::Conditional},
     CommandRow{Commands::IfNotBackground, &steps::Conditional<RunCommandIfNotBackground>,
                CommandKind::Conditional},
     CommandRow{Commands::IfOsIs32Bit, &steps::Conditional<RunCommandIfOsIs32Bit>, CommandKind::Conditional},
@@ -32,6 +37,15 @@ constexpr std::array Rows = {
                CommandKind::Conditional},
     CommandRow{Commands::Reboot, &RebootStep},
     CommandRow{Commands::Save, &SaveStep},
+    // Windows Installer commands.
+    CommandRow{Commands::EnableMsiLog, &steps::Continue<RunCommandEnableMSILog>},
+    CommandRow{Commands::Install, &steps::Continue<RunCommandInstall>},
+    CommandRow{Commands::ReadRegistryInstallDirectory,
+               &steps::Continue<RunCommandReadRegistryInstallDirectory>},
+    CommandRow{Commands::ReadRegistryInstalledVersion,
+               &steps::Continue<RunCommandReadRegistryInstalledVersion>},
+    CommandRow{Commands::Reinstall, &steps::Continue<RunCommandReinstall>},
+    CommandRow{Commands::Uninstall, &steps::Continue<RunCommandUninstall>},
 };
 } // namespace
 

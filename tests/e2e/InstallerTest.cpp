@@ -98,6 +98,28 @@ TEST_F(Installer, APackageAlreadyInTheInstallersDirectoryIsInstalledInPlace)
     EXPECT_EQ(sandbox.ReadLog().find("Copying source installer file"), std::string::npos);
 }
 
+TEST_F(Installer, ACopyThatFailsInstallsFromTheSource)
+{
+    PutOnDisc(L"seven.msi");
+    std::filesystem::create_directories(e2e::SetupDirectory() + L"Installers");
+    e2e::WriteFileBytes(InstallersCopy(L"seven.msi"), "in use");
+    const HANDLE lock = CreateFileW(InstallersCopy(L"seven.msi").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    const e2e::RunResult result = RunScript({L"install|package=Setup\\seven.msi|ui-level=none"});
+    CloseHandle(lock);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_EQ(e2e::LineField(Journal().at(0), L"result"), L"success");
+    EXPECT_TRUE(e2e::IsProductInstalled(e2e::kSevenProductCode));
+    const std::string log = sandbox.ReadLog();
+    const std::string source = e2e::Narrow(DiscPath(L"seven.msi"));
+    EXPECT_NE(log.find("Copy failed, installing from '" + source + "'. Error code 0x20, '"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Installing package '" + source + "' with command line ''"), std::string::npos);
+}
+
 TEST_F(Installer, SignedAndUnsignedPackagesAreToldApartInTheLog)
 {
     PutOnDisc(L"seven-signed.msi");
@@ -561,6 +583,12 @@ TEST_F(GermanUserInstaller, InstallsTheEmbeddedGermanTransformUnlessTheLineAsksF
                    L"install|package=Setup\\seven-de.msi|ui-level=none|transform-langid=1033"});
     ASSERT_FALSE(english.timedOut);
     EXPECT_EQ(english.exitCode, 0u);
+    // The removal names the transform of the UI language too.
+    EXPECT_EQ(e2e::LineField(Journal().at(0), L"result"), L"success");
+    EXPECT_TRUE(e2e::HasLogEntry(Log(), "Info", "RunCommandUninstall",
+                                 "Uninstalling product '" + e2e::Narrow(e2e::kSevenProductCode) +
+                                     "' with command line ' TRANSFORMS=:de-de.mst', UI level 3."))
+        << e2e::Describe(Log(), "Info", "RunCommandUninstall");
     EXPECT_EQ(e2e::GetUserString(e2e::kSevenKey, L"Greeting"), L"Hello");
     EXPECT_EQ(e2e::GetUserString(e2e::kSevenKey, L"Language"), L"1033");
 }

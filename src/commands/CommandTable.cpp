@@ -10,11 +10,15 @@
 #include "commands/Conditionals.h"
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
-#include "engine/Keywords.h"
-// Elevated sections, execute and wait.
 #include "commands/elevation/ElevatedSection.h"
+#include "commands/installer/EnableMsiLog.h"
+#include "commands/installer/Install.h"
+#include "commands/installer/ProductActions.h"
+#include "commands/installer/ProductQueries.h"
+#include "commands/installer/RegistryVariables.h"
 #include "commands/process/Execute.h"
 #include "commands/process/Wait.h"
+#include "engine/Keywords.h"
 
 #include <array>
 
@@ -25,9 +29,9 @@ constexpr std::array Rows = {
     CommandRow{Commands::Alert, &steps::Continue<RunCommandAlert>},
     CommandRow{Commands::CheckIfLtsVersion, &CheckIfLtsVersionStep},
     CommandRow{Commands::EndIf, &EndIfStep, CommandKind::EndsBlock},
-    // Installer conditionals: counted inside skipped blocks; not handled yet, so they open no block.
-    CommandRow{Commands::IfInstalled, &NotYetHandledStep, CommandKind::Conditional},
-    CommandRow{Commands::IfNotInstalled, &NotYetHandledStep, CommandKind::Conditional},
+    CommandRow{Commands::IfInstalled, &steps::Conditional<RunCommandIfInstalled>, CommandKind::Conditional},
+    CommandRow{Commands::IfNotInstalled, &steps::Conditional<RunCommandIfNotInstalled>,
+               CommandKind::Conditional},
     CommandRow{Commands::IfNotBackground, &steps::Conditional<RunCommandIfNotBackground>,
                CommandKind::Conditional},
     CommandRow{Commands::IfOsIs32Bit, &steps::Conditional<RunCommandIfOsIs32Bit>, CommandKind::Conditional},
@@ -41,6 +45,15 @@ constexpr std::array Rows = {
     CommandRow{Commands::EndElevation, &EndElevationStep},
     CommandRow{Commands::Execute, &ExecuteStep, CommandKind::Plain, true},
     CommandRow{Commands::Wait, &steps::Continue<RunCommandWait>},
+    // Windows Installer commands.
+    CommandRow{Commands::EnableMsiLog, &steps::Continue<RunCommandEnableMSILog>},
+    CommandRow{Commands::Install, &steps::Continue<RunCommandInstall>, CommandKind::Plain, true},
+    CommandRow{Commands::ReadRegistryInstallDirectory,
+               &steps::Continue<RunCommandReadRegistryInstallDirectory>},
+    CommandRow{Commands::ReadRegistryInstalledVersion,
+               &steps::Continue<RunCommandReadRegistryInstalledVersion>},
+    CommandRow{Commands::Reinstall, &steps::Continue<RunCommandReinstall>},
+    CommandRow{Commands::Uninstall, &steps::Continue<RunCommandUninstall>, CommandKind::Plain, true},
 };
 } // namespace
 

@@ -11,6 +11,14 @@
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
 #include "engine/Keywords.h"
+// Registry and file commands, system control, folder permissions.
+#include "commands/CopyFileCommand.h"
+#include "commands/permissions/ValidateFolderPermissions.h"
+#include "commands/registry/RunOnceCommands.h"
+#include "commands/registry/WriteRegistryValues.h"
+#include "commands/system/CrossProcessEvent.h"
+#include "commands/system/StartWindowsService.h"
+#include "commands/system/WindowsUpdateCommands.h"
 
 #include <array>
 
@@ -32,6 +40,17 @@ constexpr std::array Rows = {
                CommandKind::Conditional},
     CommandRow{Commands::Reboot, &RebootStep},
     CommandRow{Commands::Save, &SaveStep},
+    // Registry and file commands, system control, folder permissions.
+    CommandRow{Commands::CopyFileCommand, &steps::Continue<RunCommandCopyFile>},
+    CommandRow{Commands::DeleteRegistryRunOnce, &steps::Continue<RunCommandDeleteRegistryRunOnce>},
+    CommandRow{Commands::SetEvent, &steps::Continue<RunCommandSetEvent>},
+    CommandRow{Commands::StartWindowsService, &steps::Continue<RunCommandStartWindowsService>},
+    CommandRow{Commands::ValidateFolderPermissions, &ValidateFolderPermissionsStep},
+    CommandRow{Commands::WindowsUpdatePause, &steps::Continue<RunCommandWindowsUpdatePause>},
+    CommandRow{Commands::WindowsUpdateResume, &steps::Continue<RunCommandWindowsUpdateResume>},
+    CommandRow{Commands::WriteRegistryDword, &steps::Continue<RunCommandWriteRegistryDWORD>},
+    CommandRow{Commands::WriteRegistryString, &steps::Continue<RunCommandWriteRegistryString>},
+    CommandRow{Commands::WriteRegistryRunOnce, &steps::Continue<RunCommandWriteRegistryRunOnce>},
 };
 } // namespace
 

@@ -24,3 +24,13 @@ std::optional<std::wstring> RebootLogFile()
 }
 
 } // namespace seams
+
+namespace seams
+{
+
+std::optional<std::wstring> FolderSecurityFile()
+{
+    return Variable(L"PAVEX_SEAM_FOLDER_SECURITY");
+}
+
+} // namespace seams

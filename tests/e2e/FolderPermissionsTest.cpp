@@ -3,11 +3,11 @@
 // Wine lacks, by a fixture placed into the system folder for the test that needs it.
 #include "ProcessChecks.h"
 #include "RunRecords.h"
+#include "TakeownInSystemFolder.h"
 
 #include "platform/UniqueHandle.h"
 
 #include <sddl.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -27,30 +27,6 @@ std::wstring CurrentUserSid()
     const UniqueLocalMemory memory(text);
     return text;
 }
-
-// takeown.exe in the system folder for one test: records its command lines and exits with a chosen code.
-class TakeownInSystemFolder
-{
-  public:
-    TakeownInSystemFolder()
-    {
-        wchar_t system[MAX_PATH] = {};
-        SHGetFolderPathW(nullptr, CSIDL_SYSTEM, nullptr, SHGFP_TYPE_CURRENT, system);
-        m_path = std::wstring(system) + L"\\takeown.exe";
-        EXPECT_FALSE(std::filesystem::exists(m_path)) << "a takeown.exe is already there";
-        std::filesystem::copy_file(e2e::TakeownFixturePath(), m_path);
-    }
-    ~TakeownInSystemFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
-    TakeownInSystemFolder(const TakeownInSystemFolder&) = delete;
-    TakeownInSystemFolder& operator=(const TakeownInSystemFolder&) = delete;
-
-  private:
-    std::wstring m_path;
-};
 
 class FolderPermissions : public testing::Test
 {

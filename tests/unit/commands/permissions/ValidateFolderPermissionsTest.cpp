@@ -9,6 +9,7 @@
 #include "engine/SetupEngine.h"
 #include "platform/UniqueHandle.h"
 #include "support/ScratchFolder.h"
+#include "support/TakeownInSystemFolder.h"
 
 #include <sddl.h>
 #include <shlobj.h>
@@ -225,6 +226,40 @@ TEST_F(ValidateFolderPermissions, SystemFoldersAndDriveRootsAreRefused)
             << testing::PrintToString(folder);
         EXPECT_EQ(result, L"failure");
     }
+}
+
+// The owner repair: takeown.exe over the tree, never waiting on a question; its exit code decides.
+TEST_F(ValidateFolderPermissions, TakesOwnershipWhenTheOwnerIsAnotherAccount)
+{
+    const TakeownInSystemFolder takeown;
+    const std::wstring record = m_scratch.File(L"takeown.txt");
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_RECORD", record.c_str());
+    SetDescriptor(L"O:BUD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)");
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", L"0");
+    EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath + L"\\"), 0);
+    m_engine.elevatedInstance = true;
+    EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath), 0);
+    // An elevated copy whose takeown.exe fails has nobody to hand over to.
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", L"1");
+    EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath), 2);
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_RECORD", nullptr);
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", nullptr);
+    std::string line =
+        "takeown.exe /F \"" + std::string(m_folderPath.begin(), m_folderPath.end()) + "\" /R /D N\r\n";
+    EXPECT_EQ(ReadBytes(record), line + line + line);
+}
+
+TEST_F(ValidateFolderPermissions, AnOwnerCheckOfAFileInTheFolder)
+{
+    const TakeownInSystemFolder takeown;
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", L"1");
+    m_engine.elevatedInstance = true;
+    WriteEmptyFile(m_folderPath + L"\\app.exe");
+    SetDescriptor(OwnedByMe(L"D:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)"));
+    EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath + L"|target=app.exe"), 0);
+    SetDescriptor(L"O:BUD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)");
+    EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath + L"|target=app.exe"), 2);
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", nullptr);
 }
 
 // In an elevated copy the command ends the run with its result; elsewhere the run goes on.

@@ -31,8 +31,9 @@ bool IsFile(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The DACL's ACEs, or false with the error logged.
-bool ReadDacl(const std::wstring& folder, const wchar_t* category, AceList& aces)
+// The DACL's ACEs, or false with the error logged. A descriptor without a DACL, or with a null one,
+// lets everyone do everything: `grantsAll`.
+bool ReadDacl(const std::wstring& folder, const wchar_t* category, AceList& aces, bool& grantsAll)
 {
     UniqueLocalMemory descriptor;
     DWORD error = ReadSecurityDescriptor(folder, DACL_SECURITY_INFORMATION, descriptor);
@@ -47,7 +48,8 @@ bool ReadDacl(const std::wstring& folder, const wchar_t* category, AceList& aces
                   folder.c_str(), MessageText(error).c_str());
         return false;
     }
-    aces = ReadAceList(present ? dacl : nullptr);
+    grantsAll = !present || dacl == nullptr;
+    aces = ReadAceList(grantsAll ? nullptr : dacl);
     return true;
 }
 
@@ -160,11 +162,21 @@ bool FolderPermissions::AddUser(const wchar_t* sidText)
 bool FolderPermissions::VerifyUserPermissions()
 {
     AceList aces;
-    if (!ReadDacl(m_folder, L"VerifyUserPermissions", aces))
+    bool grantsAll = false;
+    if (!ReadDacl(m_folder, L"VerifyUserPermissions", aces, grantsAll))
     {
         for (Account& account : m_accounts)
             account.good = false;
         return false;
+    }
+    if (grantsAll)
+    {
+        // Writing a DACL for two accounts would take every other account's access away.
+        LOG_INFO(L"VerifyUserPermissions", L"'%s' has no DACL: every account has full control.",
+                 m_folder.c_str());
+        for (Account& account : m_accounts)
+            account.good = true;
+        return true;
     }
     LogAceList(aces);
     bool allGood = true;
@@ -180,7 +192,8 @@ bool FolderPermissions::ResetUserPermissions()
 {
     constexpr wchar_t Category[] = L"ResetUserPermissions";
     AceList aces;
-    if (!ReadDacl(m_folder, Category, aces))
+    bool grantsAll = false;
+    if (!ReadDacl(m_folder, Category, aces, grantsAll))
         return false;
     LOG_INFO(Category, L"Checking %d user accounts, replacing ACEs as necessary.",
              static_cast<int>(m_accounts.size()));

@@ -114,6 +114,16 @@ TEST_F(ValidateFolderPermissions, AGoodFolderPassesUnchanged)
     EXPECT_EQ(Descriptor(), good);
 }
 
+// Without a DACL everyone has full control (Wine reads "D:NO_ACCESS_CONTROL" as an empty DACL, so the
+// null DACL is shown by a descriptor without any).
+TEST_F(ValidateFolderPermissions, NoDaclGrantsEveryoneFullControlAndStays)
+{
+    const std::wstring open = OwnedByMe(L"");
+    SetDescriptor(open);
+    EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath), 0);
+    EXPECT_EQ(Descriptor(), open);
+}
+
 TEST_F(ValidateFolderPermissions, ARelativeFolderIsTakenFromTheWorkingFolder)
 {
     SetDescriptor(OwnedByMe(L"D:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)"));

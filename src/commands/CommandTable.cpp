@@ -8,6 +8,7 @@
 #include "commands/CheckIfLtsVersion.h"
 #include "commands/CommandSteps.h"
 #include "commands/Conditionals.h"
+#include "commands/CopyFileCommand.h"
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
 #include "commands/elevation/ElevatedSection.h"
@@ -16,8 +17,14 @@
 #include "commands/installer/ProductActions.h"
 #include "commands/installer/ProductQueries.h"
 #include "commands/installer/RegistryVariables.h"
+#include "commands/permissions/ValidateFolderPermissions.h"
 #include "commands/process/Execute.h"
 #include "commands/process/Wait.h"
+#include "commands/registry/RunOnceCommands.h"
+#include "commands/registry/WriteRegistryValues.h"
+#include "commands/system/CrossProcessEvent.h"
+#include "commands/system/StartWindowsService.h"
+#include "commands/system/WindowsUpdateCommands.h"
 #include "engine/Keywords.h"
 
 #include <array>
@@ -54,6 +61,20 @@ constexpr std::array Rows = {
                &steps::Continue<RunCommandReadRegistryInstalledVersion>},
     CommandRow{Commands::Reinstall, &steps::Continue<RunCommandReinstall>},
     CommandRow{Commands::Uninstall, &steps::Continue<RunCommandUninstall>, CommandKind::Plain, true},
+    // Registry and file commands, system control, folder permissions.
+    CommandRow{Commands::CopyFileCommand, &steps::Continue<RunCommandCopyFile>},
+    CommandRow{Commands::DeleteRegistryRunOnce, &steps::Continue<RunCommandDeleteRegistryRunOnce>},
+    CommandRow{Commands::SetEvent, &steps::Continue<RunCommandSetEvent>},
+    CommandRow{Commands::StartWindowsService, &steps::Continue<RunCommandStartWindowsService>,
+               CommandKind::Plain, true},
+    CommandRow{Commands::ValidateFolderPermissions, &ValidateFolderPermissionsStep},
+    CommandRow{Commands::WindowsUpdatePause, &steps::Continue<RunCommandWindowsUpdatePause>,
+               CommandKind::Plain, true},
+    CommandRow{Commands::WindowsUpdateResume, &steps::Continue<RunCommandWindowsUpdateResume>,
+               CommandKind::Plain, true},
+    CommandRow{Commands::WriteRegistryDword, &steps::Continue<RunCommandWriteRegistryDWORD>},
+    CommandRow{Commands::WriteRegistryString, &steps::Continue<RunCommandWriteRegistryString>},
+    CommandRow{Commands::WriteRegistryRunOnce, &steps::Continue<RunCommandWriteRegistryRunOnce>},
 };
 } // namespace
 

@@ -52,3 +52,13 @@ std::optional<unsigned long> MsiInstallResult()
 }
 
 } // namespace seams
+
+namespace seams
+{
+
+std::optional<std::wstring> FolderSecurityFile()
+{
+    return Variable(L"PAVEX_SEAM_FOLDER_SECURITY");
+}
+
+} // namespace seams

@@ -24,3 +24,14 @@ std::optional<unsigned long> MsiSignatureResult();
 std::optional<unsigned long> MsiInstallResult();
 
 } // namespace seams
+
+namespace seams
+{
+
+// PAVEX_SEAM_FOLDER_SECURITY: a file that stands in for the security descriptor of every folder the
+// program reads or writes one for (Wine keeps no folder DACL). Reading gives the SDDL text of the file
+// (text that is not SDDL fails the read); writing stores the new descriptor there as SDDL, and fails
+// as the file's write fails (a file another process holds open: a sharing violation).
+std::optional<std::wstring> FolderSecurityFile();
+
+} // namespace seams

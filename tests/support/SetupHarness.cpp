@@ -127,6 +127,16 @@ std::wstring PlantedDllPath()
     return kPlantedDll;
 }
 
+std::wstring EventWaiterExePath()
+{
+    return kEventWaiterExe;
+}
+
+std::wstring TakeownFixturePath()
+{
+    return kTakeownFixtureExe;
+}
+
 std::wstring LoadLibraryProbeExePath()
 {
     return kLoadLibraryProbeExe;

@@ -40,6 +40,8 @@ std::wstring PlantedDllPath();          // a DLL that leaves "<its path>.loaded"
 std::wstring LoadLibraryProbeExePath(); // loads the DLLs named on its command line the default way
 std::wstring ProgramStubExePath();      // records its command line, exits with a chosen code (see its source)
 std::wstring RunUnelevatedExePath();    // runs the rest of its command line without administrator rights
+std::wstring EventWaiterExePath();      // the waiting side of `set-event` (see EventWaiter.cpp)
+std::wstring TakeownFixturePath();      // a takeown.exe that records its command line (TakeownFixture.cpp)
 
 // A fresh folder per test under C:\pavex-e2e with a copy of PavexSetup.exe, and a clean per-user
 // state: no logging, language or product keys, no setup directory, logging pointed into the folder.

@@ -1,12 +1,13 @@
 // The exit code a caller reads: success, retry and fail from what the script does, and fail (never the
 // runtime's abort code 3, which callers would read as "reboot") when an error escapes the run.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
+#include "platform/UniqueHandle.h"
 
 #include <sddl.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace

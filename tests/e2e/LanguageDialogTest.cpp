@@ -15,8 +15,9 @@ class LanguageDialog : public testing::Test
   protected:
     void SetUp() override
     {
-        if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_ENGLISH)
-            GTEST_SKIP() << "needs an English user UI language (the session's Unix locale)";
+        // The test command pins the locale: another language here means the run is not what it seems.
+        ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_ENGLISH)
+            << "needs an English user UI language (the session's Unix locale)";
     }
 };
 

@@ -1,7 +1,7 @@
 // The log across a restart: AlwaysAppend = 2, left by the restart command, makes the first run after it
 // append to the earlier log and is then removed; 1 is the user's own setting and stays; without it
 // every run starts a new log.
-#include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
 // The command-line switches as a user gives them, and the language question of a user's first run.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +124,8 @@ TEST(Switches, BackgroundSkipsIfNotBackgroundBlocksAndAnUnknownSwitchIsIgnored)
         SCOPED_TRACE(e2e::Narrow(c.switchText));
         e2e::Sandbox sandbox(L"SwitchesBackground");
         sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(e2e::kDiscScript, {L"if-not-background", L"abort|force=yes", L"end-if", L"#after"});
+        sandbox.WriteScript(e2e::kDiscScript,
+                            {L"if-not-background", L"abort|force=yes", L"end-if", L"#after"});
 
         e2e::RunOptions options;
         options.arguments = c.switchText;

@@ -16,5 +16,14 @@ unset LANGUAGE
 source "$root/tools/wine-session.sh"
 wine_session_start "$build"
 cd "$build"
-# A filter that matches no test fails rather than passing empty.
-ctest --output-on-failure --no-tests=error --timeout 300 -j"$(nproc)" "$@"
+# A filter that matches no test fails rather than passing empty, and so does a test that did not run
+# (skipped or disabled): a test that quietly stops running is a hole in the suite, not a pass.
+output="$build/Testing/test-output.log"
+mkdir -p "$(dirname "$output")"
+status=0
+ctest --output-on-failure --no-tests=error --timeout 300 -j"$(nproc)" "$@" 2>&1 | tee "$output" || status=$?
+if grep -q "The following tests did not run" "$output"; then
+    echo "Tests that did not run count as failed." >&2
+    [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"

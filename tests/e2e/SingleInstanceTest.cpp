@@ -43,6 +43,7 @@ TEST_P(SingleInstanceByName, AProcessOfTheSameNameStopsTheRun)
     if (c.counts)
         options.responses = {ui::PressOn(kAnotherSetup, IDOK)};
     const e2e::RunResult result = sandbox.Run(options);
+    ASSERT_TRUE(other.Running()) << "the other process ended before the run did";
 
     if (!c.counts)
     {
@@ -87,6 +88,7 @@ TEST(SingleInstance, TheElevatedCopysParentIsNotCounted)
     e2e::RunOptions options;
     options.arguments = L"/elevated \"" + parentJournal + L"\" 1 " + std::to_wstring(parent.Id());
     const e2e::RunResult result = sandbox.Run(options);
+    ASSERT_TRUE(parent.Running()) << "the parent ended before the run did";
 
     EXPECT_TRUE(e2e::EndedWith(result, 0));
     EXPECT_TRUE(result.dialogs.empty());

@@ -45,6 +45,8 @@ class SleepingProcess
 
     // Started and seen in the process list under its name: only then does it stand beside the program.
     bool Started() const { return m_process && m_listed; }
+    // Still sleeping: checked after the run, it shows that the process stood beside the whole run.
+    bool Running() const { return m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
     DWORD Id() const { return m_id; }
 
   private:

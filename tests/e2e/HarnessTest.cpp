@@ -70,6 +70,7 @@ TEST(Harness, TellsWhetherABoxShowsAnIcon)
         ui::Response answer;
         answer.action = ui::Action::Escape;
         options.responses = {answer};
+        options.timeoutMs = 20000; // three runs within the test's bound
         const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Caption", L"Icon", style), options);
         ASSERT_EQ(result.dialogs.size(), 1u);
         EXPECT_EQ(result.dialogs[0].hasIcon, iconShown) << "style " << style;

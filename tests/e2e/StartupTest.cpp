@@ -73,41 +73,50 @@ class KeptUserValue
     bool m_kept = false;
 };
 
-TEST(Startup, AWindowsOlderThanTheSupportedOneIsRefused)
+struct OlderWindowsCase
 {
-    struct Case
-    {
-        const wchar_t* wineVersion;
-        const wchar_t* logged;
-    };
-    const Case cases[] = {
-        {L"win7", L"Current OS version: Major Version 6, Minor Version 1"},
-        {L"win81", L"Current OS version: Major Version 6, Minor Version 3"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(e2e::Narrow(c.wineVersion));
-        e2e::Sandbox sandbox(L"StartupOldWindows");
-        sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(e2e::kDiscScript, {L"#never"});
-        const WineProgramSetting version(L"Version", c.wineVersion);
+    const wchar_t* wineVersion;
+    const wchar_t* logged;
+};
 
-        const std::wstring text =
-            L"Solmar requires Windows to be fully updated. Please install system updates.";
-        e2e::RunOptions options;
-        options.responses = {ui::PressOn(text, IDOK)};
-        const e2e::RunResult result = sandbox.Run(options);
-
-        EXPECT_TRUE(e2e::EndedWith(result, 2));
-        ASSERT_EQ(result.dialogs.size(), 1u);
-        EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
-        EXPECT_EQ(result.dialogs[0].text, text);
-        EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
-        EXPECT_TRUE(e2e::LogHas(sandbox, L"The OS did not pass the VerifyVersionInfo test."));
-        EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Initializing with command line"), 0u);
-        EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
-    }
+void PrintTo(const OlderWindowsCase& c, std::ostream* out)
+{
+    *out << e2e::Narrow(c.wineVersion);
 }
+
+// Each version runs the program once, as a test of its own with its own time bound.
+class StartupOnOlderWindows : public testing::TestWithParam<OlderWindowsCase>
+{
+};
+
+TEST_P(StartupOnOlderWindows, IsRefused)
+{
+    const OlderWindowsCase& c = GetParam();
+    e2e::Sandbox sandbox(L"StartupOldWindows");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(e2e::kDiscScript, {L"#never"});
+    const WineProgramSetting version(L"Version", c.wineVersion);
+
+    const std::wstring text = L"Solmar requires Windows to be fully updated. Please install system updates.";
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(text, IDOK)};
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 2));
+    ASSERT_EQ(result.dialogs.size(), 1u);
+    EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
+    EXPECT_EQ(result.dialogs[0].text, text);
+    EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"The OS did not pass the VerifyVersionInfo test."));
+    EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Initializing with command line"), 0u);
+    EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, StartupOnOlderWindows,
+    testing::Values(OlderWindowsCase{L"win7", L"Current OS version: Major Version 6, Minor Version 1"},
+                    OlderWindowsCase{L"win81", L"Current OS version: Major Version 6, Minor Version 3"}),
+    [](const testing::TestParamInfo<OlderWindowsCase>& info) { return e2e::Narrow(info.param.wineVersion); });
 
 // The Documents folder is where the user's files go: without it the setup cannot serve this user now,
 // and the caller is told to try again later.

@@ -4,10 +4,11 @@
 // program's folder first, as Windows does for DLLs that are not Known DLLs. Wine takes the overrides of
 // a process started by another Windows process from the registry (per program), not from the
 // environment block it is given.
-#include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>

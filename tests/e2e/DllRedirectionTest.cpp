@@ -1,6 +1,5 @@
 // A "PavexSetup.exe.local" folder or file beside the program would make Windows load DLLs from it, into
 // the elevated copy too: the program refuses to run, before it loads any DLL at run time.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 
 #include <gtest/gtest.h>

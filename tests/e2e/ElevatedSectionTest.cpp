@@ -1,9 +1,8 @@
 // Elevated sections run in a second process: the parent saves its journal, starts its copy through
 // "runas" with the elevated switch, waits, and folds the copy's exit code into its own run. Wine starts
 // the copy at once (no prompt), so both processes are real and both journals are checked.
-#include "ProcessChecks.h"
-#include "ProgramStubChecks.h"
 #include "RunRecords.h"
+#include "ProgramStubChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
 // The execute command: the command line it builds, where it finds the program, the missing program,
 // its exit-code rules and their boxes, the elevated start and the window brought to the front.
-#include "ProcessChecks.h"
-#include "ProgramStubChecks.h"
 #include "RunRecords.h"
+#include "ProgramStubChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 // The exit code a caller reads: success, retry and fail from what the script does, and fail (never the
 // runtime's abort code 3, which callers would read as "reboot") when an error escapes the run.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
+#include "platform/UniqueHandle.h"
 
 #include <sddl.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -69,27 +70,38 @@ std::vector<ExitCase> ExitCases()
     };
 }
 
-TEST(ExitCode, FollowsTheScriptsAbortAndQuestions)
+void PrintTo(const ExitCase& c, std::ostream* out)
 {
-    for (const ExitCase& c : ExitCases())
-    {
-        SCOPED_TRACE(c.name);
-        e2e::Sandbox sandbox(L"ExitCode");
-        sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(e2e::kDiscScript, c.script);
-
-        e2e::RunOptions options;
-        options.arguments = c.arguments;
-        options.responses = c.responses;
-        const e2e::RunResult result = sandbox.Run(options);
-
-        EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));
-        EXPECT_EQ(result.dialogs.size(), c.responses.size());
-        EXPECT_EQ(e2e::ReadScript(e2e::JournalPath(kJournal)), c.journal);
-        EXPECT_TRUE(
-            e2e::LogHas(sandbox, L"Terminating module, return code " + std::to_wstring(c.exitCode) + L"."));
-    }
+    *out << c.name;
 }
+
+// Each case runs the program once, as a test of its own with its own time bound.
+class ExitCodeCases : public testing::TestWithParam<ExitCase>
+{
+};
+
+TEST_P(ExitCodeCases, FollowsTheScriptsAbortAndQuestions)
+{
+    const ExitCase& c = GetParam();
+    e2e::Sandbox sandbox(L"ExitCode");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(e2e::kDiscScript, c.script);
+
+    e2e::RunOptions options;
+    options.arguments = c.arguments;
+    options.responses = c.responses;
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));
+    EXPECT_EQ(result.dialogs.size(), c.responses.size());
+    EXPECT_EQ(e2e::ReadScript(e2e::JournalPath(kJournal)), c.journal);
+    EXPECT_TRUE(
+        e2e::LogHas(sandbox, L"Terminating module, return code " + std::to_wstring(c.exitCode) + L"."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitCodeCases, testing::ValuesIn(ExitCases()),
+                         [](const testing::TestParamInfo<ExitCase>& info)
+                         { return std::string(info.param.name); });
 
 // A setup that gives up must not come back after the next logon: abort drops the pending resume.
 TEST(ExitCode, AnAbortRemovesThePendingResume)

@@ -1,7 +1,6 @@
 // `validate-folder-permissions` run by the real program. Wine keeps no folder DACL, so the folder's
 // descriptor is stood in for by the folder-security seam (a file of SDDL text), and takeown.exe, which
 // Wine lacks, by a fixture placed into the system folder for the test that needs it.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 #include "TakeownInSystemFolder.h"
 

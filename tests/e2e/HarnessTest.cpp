@@ -1,6 +1,8 @@
 // The harness and the UI driver themselves: boxes are found, read and answered, and nothing hangs.
 #include "SetupHarness.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -68,6 +70,7 @@ TEST(Harness, TellsWhetherABoxShowsAnIcon)
         ui::Response answer;
         answer.action = ui::Action::Escape;
         options.responses = {answer};
+        options.timeoutMs = 20000; // three runs within the test's bound
         const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Caption", L"Icon", style), options);
         ASSERT_EQ(result.dialogs.size(), 1u);
         EXPECT_EQ(result.dialogs[0].hasIcon, iconShown) << "style " << style;
@@ -82,15 +85,41 @@ TEST(Harness, UnexpectedBoxIsRecordedAndClosedInsteadOfHanging)
     EXPECT_EQ(result.unexpected[0].text, L"Nobody expects this");
 }
 
-TEST(Harness, TimeOutEndsAProgramThatNeverFinishes)
+// Whether a process of that file name runs, waiting up to a few seconds for it to go: ending a process
+// takes effect a moment after the call.
+bool StillRunningAfterAWhile(const std::wstring& exeName)
+{
+    for (int attempt = 0; attempt < 250; ++attempt)
+    {
+        bool found = false;
+        const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof(entry);
+        for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+             more = Process32NextW(snapshot, &entry))
+            found = _wcsicmp(entry.szExeFile, exeName.c_str()) == 0;
+        CloseHandle(snapshot);
+        if (!found)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+TEST(Harness, TimeOutEndsTheWholeTreeOfAProgramThatNeverFinishes)
 {
     e2e::RunOptions options;
-    options.timeoutMs = 1500;
+    options.timeoutMs = 5000;
     // A box nobody answers: the response matches nothing, so the watcher would close it; keep it open
-    // by answering it with a button the box does not have.
+    // by answering it with a button the box does not have. The box comes from a child of cmd, so the
+    // time-out has a tree to end, not just the process it started.
     options.responses = {ui::PressOn(L"Stay", 12345)};
-    const e2e::RunResult result = e2e::RunProgram(BoxCommand(L"Caption", L"Stay", MB_OK), options);
+    const e2e::RunResult result =
+        e2e::RunProgram(L"cmd.exe /c \"" + BoxCommand(L"Caption", L"Stay", MB_OK) + L"\"", options);
     EXPECT_TRUE(result.timedOut);
+    ASSERT_EQ(result.dialogs.size(), 1u); // the child was up when the time ran out
+    EXPECT_EQ(result.exitCode, 0xDEADu);  // ended by the harness, not by itself
+    EXPECT_FALSE(StillRunningAfterAWhile(L"BoxShow.exe"));
 }
 
 } // namespace

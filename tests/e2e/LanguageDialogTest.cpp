@@ -15,8 +15,9 @@ class LanguageDialog : public testing::Test
   protected:
     void SetUp() override
     {
-        if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_ENGLISH)
-            GTEST_SKIP() << "needs an English user UI language (the session's Unix locale)";
+        // The test command pins the locale: another language here means the run is not what it seems.
+        ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()), LANG_ENGLISH)
+            << "needs an English user UI language (the session's Unix locale)";
     }
 };
 
@@ -40,59 +41,77 @@ TEST_F(LanguageDialog, FirstRunAsksInTheUserLanguageAndEnterKeepsThePreselectedE
     EXPECT_EQ(*journal, std::vector<std::wstring>{L"#first run|result=success"});
 }
 
-TEST_F(LanguageDialog, ChosenLanguageIsStoredAndSpokenByTheRestOfTheRun)
+struct ChosenCase
 {
-    struct Case
-    {
-        DWORD entry; // message ID of the chosen entry (its English name in the list)
-        const wchar_t* stored;
-        const wchar_t* table;
-        const char* transformLine;
-    };
-    const Case cases[] = {
-        {303, L"de", L"de",
-         "The best-matching Language ID for the embedded transforms is '0x0407', the transform is "
-         "'de-de.mst'."},
-        {306, L"ko", L"ko",
-         "The best-matching Language ID for the embedded transforms is '0x0412', the transform is "
-         "'ko-kr.mst'."},
-        {308, L"zh-hant", L"zh-hant",
-         "The best-matching Language ID for the embedded transforms is '0x7c04', the transform is "
-         "'zh-tw.mst'."},
-        {305, L"pt-br", L"pt-br",
-         "The best-matching Language ID for the embedded transforms is '0x0416', the transform is "
-         "'pt-br.mst'."},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(e2e::Narrow(c.stored));
-        e2e::Sandbox sandbox(L"LanguageDialog");
-        sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
-        const std::wstring entry = e2e::TableMessage(L"en", c.entry);
-        const auto selected = std::make_shared<bool>(false);
-        ui::Response choose = e2e::EnterOnLanguageDialog();
-        choose.action = ui::Action::Press;
-        choose.buttonId = IDOK;
-        choose.before = [entry, selected](HWND dialog) { *selected = ui::SelectComboItem(dialog, entry); };
-        e2e::RunOptions options;
-        options.responses = {choose, ui::PressOn(e2e::TableMessage(c.table, 227), IDOK)};
-        options.timeoutMs = 30000;
-        const e2e::RunResult result = sandbox.Run(options);
-        const std::vector<e2e::LogEntry> log = e2e::LogEntries(sandbox.ReadLog());
+    DWORD entry; // message ID of the chosen entry (its English name in the list)
+    const wchar_t* stored;
+    const wchar_t* table;
+    const char* transformLine;
+};
 
-        ASSERT_FALSE(result.timedOut);
-        EXPECT_TRUE(*selected) << e2e::Narrow(entry) << " not in the list";
-        EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
-        ASSERT_EQ(result.dialogs.size(), 2u) << e2e::Describe(result.dialogs);
-        EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(c.table, 215));
-        EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(c.table, 227));
-        EXPECT_EQ(result.exitCode, 0u);
-        EXPECT_EQ(e2e::StoredLanguageOverride(), c.stored);
-        EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "SetLanguageTransform", c.transformLine))
-            << e2e::Describe(log, "Info", "SetLanguageTransform");
-        EXPECT_EQ(e2e::Describe(log, "Warning", "LookupMessage"), "  (none)\n");
-    }
+void PrintTo(const ChosenCase& c, std::ostream* out)
+{
+    *out << e2e::Narrow(c.stored);
 }
+
+// Each language runs the program once, as a test of its own with its own time bound.
+class LanguageDialogChoice : public LanguageDialog, public testing::WithParamInterface<ChosenCase>
+{
+};
+
+TEST_P(LanguageDialogChoice, ChosenLanguageIsStoredAndSpokenByTheRestOfTheRun)
+{
+    const ChosenCase& c = GetParam();
+    e2e::Sandbox sandbox(L"LanguageDialog");
+    sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
+    const std::wstring entry = e2e::TableMessage(L"en", c.entry);
+    const auto selected = std::make_shared<bool>(false);
+    ui::Response choose = e2e::EnterOnLanguageDialog();
+    choose.action = ui::Action::Press;
+    choose.buttonId = IDOK;
+    choose.before = [entry, selected](HWND dialog) { *selected = ui::SelectComboItem(dialog, entry); };
+    e2e::RunOptions options;
+    options.responses = {choose, ui::PressOn(e2e::TableMessage(c.table, 227), IDOK)};
+    options.timeoutMs = 30000;
+    const e2e::RunResult result = sandbox.Run(options);
+    const std::vector<e2e::LogEntry> log = e2e::LogEntries(sandbox.ReadLog());
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(*selected) << e2e::Narrow(entry) << " not in the list";
+    EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
+    ASSERT_EQ(result.dialogs.size(), 2u) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.dialogs[1].caption, e2e::TableMessage(c.table, 215));
+    EXPECT_EQ(result.dialogs[1].text, e2e::TableMessage(c.table, 227));
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_EQ(e2e::StoredLanguageOverride(), c.stored);
+    EXPECT_TRUE(e2e::HasLogEntry(log, "Info", "SetLanguageTransform", c.transformLine))
+        << e2e::Describe(log, "Info", "SetLanguageTransform");
+    EXPECT_EQ(e2e::Describe(log, "Warning", "LookupMessage"), "  (none)\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LanguageDialogChoice,
+    testing::Values(
+        ChosenCase{303, L"de", L"de",
+                   "The best-matching Language ID for the embedded transforms is '0x0407', the transform is "
+                   "'de-de.mst'."},
+        ChosenCase{306, L"ko", L"ko",
+                   "The best-matching Language ID for the embedded transforms is '0x0412', the transform is "
+                   "'ko-kr.mst'."},
+        ChosenCase{308, L"zh-hant", L"zh-hant",
+                   "The best-matching Language ID for the embedded transforms is '0x7c04', the transform is "
+                   "'zh-tw.mst'."},
+        ChosenCase{305, L"pt-br", L"pt-br",
+                   "The best-matching Language ID for the embedded transforms is '0x0416', the transform is "
+                   "'pt-br.mst'."}),
+    [](const testing::TestParamInfo<ChosenCase>& info)
+    {
+        std::string name;
+        for (const wchar_t* c = info.param.stored; *c; ++c)
+            if (*c != L'-')
+                name += static_cast<char>(*c);
+        return name;
+    });
 
 TEST_F(LanguageDialog, CancellingEndsTheRunBeforeTheScriptAndStoresNothing)
 {

@@ -1,7 +1,6 @@
 // Registry and file commands of a script run by the real program: values read back from the registry
 // (quoting, all 32 bits, the default value, a key alone), the RunOnce entries by `self` and by name and
 // their deletion, and copy-file into a folder tree that does not exist yet.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 
 #include <shlobj.h>

@@ -78,6 +78,8 @@ TEST_F(Restart, AnsweringNoLeavesWindowsRunning)
     const e2e::RunResult result = sandbox.Run(WithRebootSeam({ui::PressOn(L"Restart now?", IDNO)}));
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(result.unexpected.empty());
+    ASSERT_EQ(result.dialogs.size(), 1u); // the question was asked, and answered No
+    EXPECT_NE(result.dialogs[0].text.find(L"Restart now?"), std::wstring::npos);
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_FALSE(e2e::ReadFileBytes(RebootRecord()).has_value());
     EXPECT_TRUE(e2e::GetUserString(kRunOnceKey, L"PavexSetup").has_value()); // the resume stays arranged

@@ -1,6 +1,6 @@
 // Resuming a run: after a restart the program is started on its own journal (the RunOnce command line
 // names the output script), skips the lines done before and writes the journal again in place.
-#include "ProcessChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ TEST(Resume, ARunStartedOnItsJournalSkipsTheLinesDoneAndKeepsTheFile)
 {
     e2e::Sandbox sandbox(L"Resume");
     sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"#first", L"abort|force=yes", L"#second"});
-    const std::wstring journal = e2e::JournalPath(L"Pavex4DiscScript.tvxdat");
+    sandbox.WriteScript(e2e::kDiscScript, {L"#first", L"abort|force=yes", L"#second"});
+    const std::wstring journal = e2e::DiscScriptJournalPath();
 
     const e2e::RunResult first = sandbox.Run();
     ASSERT_TRUE(e2e::EndedWith(first, 0));
@@ -43,13 +43,18 @@ TEST(Resume, AFreshStartIgnoresTheEarlierJournal)
 {
     e2e::Sandbox sandbox(L"ResumeFresh");
     sandbox.SetProductKeyPresent();
-    sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"abort|force=yes", L"#second"});
-    const std::wstring journal = e2e::JournalPath(L"Pavex4DiscScript.tvxdat");
-    e2e::WriteScriptFile(journal, {L"abort|force=yes|result=success", L"#second"});
+    sandbox.WriteScript(e2e::kDiscScript, {L"abort|force=yes", L"#second"});
+    const std::wstring journal = e2e::DiscScriptJournalPath();
+    // Lines the disc script does not have: only a resumed run would keep them.
+    e2e::WriteScriptFile(journal, {L"#earlier|result=success", L"#second|result=success"});
 
     const e2e::RunResult result = sandbox.Run();
 
     EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_TRUE(
+        e2e::LogHas(sandbox, L"No script file specified on the command line, reading from default local "
+                             L"disc script file '" +
+                                 sandbox.Folder() + e2e::kDiscScript + L"', writing to '" + journal + L"'."));
     EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Line already processed"), 0u);
     EXPECT_EQ(e2e::ReadScript(journal),
               (std::vector<std::wstring>{L"abort|force=yes|result=success", L"#second"}));

@@ -1,13 +1,63 @@
 #include "RunRecords.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace e2e
 {
 
+testing::AssertionResult EndedWith(const RunResult& result, DWORD exitCode)
+{
+    if (result.timedOut)
+        return testing::AssertionFailure() << "the program did not end in time";
+    std::string unexpected;
+    for (const ui::DialogInfo& box : result.unexpected)
+        unexpected += "\n  unexpected box: " + Narrow(box.Describe());
+    if (result.exitCode != exitCode || !unexpected.empty())
+        return testing::AssertionFailure()
+               << "exit code " << result.exitCode << " (expected " << exitCode << ")" << unexpected;
+    return testing::AssertionSuccess();
+}
+
+size_t Occurrences(const std::string& text, const std::wstring& part)
+{
+    const std::string needle = Narrow(part);
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+testing::AssertionResult LogHas(const Sandbox& sandbox, const std::wstring& part)
+{
+    const std::string log = sandbox.ReadLog();
+    if (Occurrences(log, part) > 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the log lacks \"" << Narrow(part) << "\"; the log:\n" << log;
+}
+
+std::wstring JournalPath(const std::wstring& fileName)
+{
+    return SetupDirectory() + fileName;
+}
+
 std::wstring DiscScriptJournalPath()
 {
-    return SetupDirectory() + L"Pavex4DiscScript.tvxdat";
+    return JournalPath(L"Pavex4DiscScript.tvxdat");
+}
+
+std::vector<std::wstring> JournalFiles()
+{
+    std::vector<std::wstring> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(SetupDirectory(), error))
+    {
+        if (entry.path().extension() == L".tvxdat")
+            names.push_back(entry.path().filename().wstring());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<LogEntry> LogEntries(const std::string& log)

@@ -1,9 +1,11 @@
 #pragma once
-// What a finished run left behind, in a form tests can assert on: the log's entries, the journal's
-// lines and fields, the stored language override, and a printable list of boxes; and the script, key and
-// alert names the tests share.
+// What a finished run left behind, in a form tests can assert on: how it ended, the log's text and
+// entries, the journals in the setup directory and their lines and fields, the stored language
+// override, and a printable list of boxes; and the script, key and alert names the tests share.
 
 #include "SetupHarness.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -26,8 +28,19 @@ inline std::wstring StoredLanguageOverride()
 inline const std::wstring kUpToDateAlert =
     L"alert|message-id-title=215|title=Solmar Setup|message-id-message=227|message=Solmar is up-to-date.";
 
-// The journal of a run of the disc script: the program's copy in the per-user setup directory.
+// The run ended by itself with exitCode and showed no box that the test did not expect.
+testing::AssertionResult EndedWith(const RunResult& result, DWORD exitCode);
+
+size_t Occurrences(const std::string& text, const std::wstring& part);
+// The sandbox's log holds the text (UTF-8) at least once; on failure the log is shown.
+testing::AssertionResult LogHas(const Sandbox& sandbox, const std::wstring& part);
+
+// A journal: the program's copy of a script in the per-user setup directory.
+std::wstring JournalPath(const std::wstring& fileName);
+// The journal of a run of the disc script.
 std::wstring DiscScriptJournalPath();
+// Names of the script files in the setup directory, sorted: the journals the runs left behind.
+std::vector<std::wstring> JournalFiles();
 
 struct LogEntry
 {

@@ -1,7 +1,6 @@
 // Which script a run reads and where it writes its journal: the fixed names beside the program, a
 // path on the command line (quoted, relative), an elevated copy's arguments, and the runs that end
 // before any script is read.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 
 #include <gtest/gtest.h>
@@ -118,32 +117,43 @@ const ChoiceCase kChoiceCases[] = {
      {L"Command line argument is a web script path."}},
 };
 
-TEST(ScriptChoice, ReadsTheFirstScriptThatAppliesAndJournalsItInTheSetupDirectory)
+void PrintTo(const ChoiceCase& c, std::ostream* out)
 {
-    for (const ChoiceCase& c : kChoiceCases)
-    {
-        SCOPED_TRACE(c.name);
-        e2e::Sandbox sandbox(L"ScriptChoice");
-        sandbox.SetProductKeyPresent();
-        for (const ScriptFile& file : c.files)
-            sandbox.WriteScript(file.relativePath, {file.marker});
-
-        e2e::RunOptions options;
-        options.arguments = Expand(c.arguments, sandbox);
-        const e2e::RunResult result = sandbox.Run(options);
-
-        EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));
-        for (const std::wstring& line : c.logLines)
-            EXPECT_TRUE(e2e::LogHas(sandbox, Expand(line, sandbox)));
-        if (c.journal.empty())
-        {
-            EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
-            continue;
-        }
-        EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{c.journal});
-        EXPECT_EQ(e2e::ReadScript(e2e::JournalPath(c.journal)), std::vector<std::wstring>{c.journalMarker});
-    }
+    *out << c.name;
 }
+
+// Each case runs the program once, as a test of its own with its own time bound.
+class ScriptChoiceCases : public testing::TestWithParam<ChoiceCase>
+{
+};
+
+TEST_P(ScriptChoiceCases, ReadsTheFirstScriptThatAppliesAndJournalsItInTheSetupDirectory)
+{
+    const ChoiceCase& c = GetParam();
+    e2e::Sandbox sandbox(L"ScriptChoice");
+    sandbox.SetProductKeyPresent();
+    for (const ScriptFile& file : c.files)
+        sandbox.WriteScript(file.relativePath, {file.marker});
+
+    e2e::RunOptions options;
+    options.arguments = Expand(c.arguments, sandbox);
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));
+    for (const std::wstring& line : c.logLines)
+        EXPECT_TRUE(e2e::LogHas(sandbox, Expand(line, sandbox)));
+    if (c.journal.empty())
+    {
+        EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
+        return;
+    }
+    EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{c.journal});
+    EXPECT_EQ(e2e::ReadScript(e2e::JournalPath(c.journal)), std::vector<std::wstring>{c.journalMarker});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptChoiceCases, testing::ValuesIn(kChoiceCases),
+                         [](const testing::TestParamInfo<ChoiceCase>& info)
+                         { return std::string(info.param.name); });
 
 // An elevated copy reads the journal its parent saved and writes its own beside it, named with
 // "Spawned" and the sequence number; the parent's journal stays as it was.

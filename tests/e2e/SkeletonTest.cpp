@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -15,6 +17,9 @@ TEST(Program, RunsWithoutArgumentsAndExitsWithSuccess)
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0u);
     EXPECT_TRUE(result.unexpected.empty());
+    // It read the script and carried it out.
+    EXPECT_EQ(e2e::ReadScript(e2e::SetupDirectory() + L"Pavex4DiscScript.tvxdat"),
+              std::vector<std::wstring>{L"#demo|result=success"});
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 // The command-line switches as a user gives them, and the language question of a user's first run.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 
 #include <gtest/gtest.h>
@@ -112,45 +111,58 @@ TEST(Switches, ScriptUrlShowsTheInformationBoxAndRunsNothing)
 
 // Switch names are compared exactly: '-' and '/' both introduce one, a capital letter makes another
 // name, which is logged and ignored. Lines in an if-not-background block run only without the switch.
-TEST(Switches, BackgroundSkipsIfNotBackgroundBlocksAndAnUnknownSwitchIsIgnored)
+struct BackgroundCase
 {
-    struct Case
-    {
-        const wchar_t* switchText;
-        bool background;
-    };
-    const Case cases[] = {{L"/Background", false}, {L"-background", true}, {L"/background", true}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(e2e::Narrow(c.switchText));
-        e2e::Sandbox sandbox(L"SwitchesBackground");
-        sandbox.SetProductKeyPresent();
-        sandbox.WriteScript(e2e::kDiscScript, {L"if-not-background", L"abort|force=yes", L"end-if", L"#after"});
+    const char* name;
+    const wchar_t* switchText;
+    bool background;
+};
 
-        e2e::RunOptions options;
-        options.arguments = c.switchText;
-        const e2e::RunResult result = sandbox.Run(options);
+void PrintTo(const BackgroundCase& c, std::ostream* out)
+{
+    *out << e2e::Narrow(c.switchText);
+}
 
-        EXPECT_TRUE(e2e::EndedWith(result, 0));
-        const auto journal = e2e::ReadScript(e2e::JournalPath(L"Pavex4DiscScript.tvxdat"));
-        if (c.background)
-        {
-            EXPECT_TRUE(e2e::LogHas(sandbox,
-                                    L"'background' switch specified, if-not-background sections will be "
-                                    L"skipped and Windows Installer UI level will be set to 'None'."));
-            EXPECT_EQ(journal, (std::vector<std::wstring>{
-                                   L"if-not-background|result=success", L"abort|force=yes|result=success",
-                                   L"end-if|result=success", L"#after|result=success"}));
-        }
-        else
-        {
-            EXPECT_TRUE(e2e::LogHas(sandbox, L"Unrecognized command line switch '/Background'."));
-            // The block ran: abort ended the run before the rest.
-            EXPECT_EQ(journal,
-                      (std::vector<std::wstring>{L"if-not-background", L"abort|force=yes|result=success",
-                                                 L"end-if", L"#after"}));
-        }
+// Each spelling runs the program once, as a test of its own with its own time bound.
+class SwitchesBackground : public testing::TestWithParam<BackgroundCase>
+{
+};
+
+TEST_P(SwitchesBackground, SkipsIfNotBackgroundBlocksAndAnUnknownSwitchIsIgnored)
+{
+    const BackgroundCase& c = GetParam();
+    e2e::Sandbox sandbox(L"SwitchesBackground");
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(e2e::kDiscScript, {L"if-not-background", L"abort|force=yes", L"end-if", L"#after"});
+
+    e2e::RunOptions options;
+    options.arguments = c.switchText;
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    const auto journal = e2e::ReadScript(e2e::JournalPath(L"Pavex4DiscScript.tvxdat"));
+    if (c.background)
+    {
+        EXPECT_TRUE(e2e::LogHas(sandbox, L"'background' switch specified, if-not-background sections will be "
+                                         L"skipped and Windows Installer UI level will be set to 'None'."));
+        EXPECT_EQ(journal, (std::vector<std::wstring>{L"if-not-background|result=success",
+                                                      L"abort|force=yes|result=success",
+                                                      L"end-if|result=success", L"#after|result=success"}));
+    }
+    else
+    {
+        EXPECT_TRUE(e2e::LogHas(sandbox, L"Unrecognized command line switch '/Background'."));
+        // The block ran: abort ended the run before the rest.
+        EXPECT_EQ(journal, (std::vector<std::wstring>{L"if-not-background", L"abort|force=yes|result=success",
+                                                      L"end-if", L"#after"}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Spellings, SwitchesBackground,
+                         testing::Values(BackgroundCase{"CapitalisedIsUnknown", L"/Background", false},
+                                         BackgroundCase{"Dash", L"-background", true},
+                                         BackgroundCase{"Slash", L"/background", true}),
+                         [](const testing::TestParamInfo<BackgroundCase>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

@@ -2,7 +2,6 @@
 // per run, a test service made startable (and nothing else changed), an unknown service that aborts with
 // its box, the cross-process event with and without the waiting program, and `reboot` after a fatal
 // failure.
-#include "ProcessChecks.h"
 #include "RunRecords.h"
 
 #include "platform/UniqueHandle.h"

@@ -1,6 +1,6 @@
 // Users whose own UI language is not English. Wine gives a process the UI language of the Unix locale it
 // inherits from the program that started it, not of the environment block it is given, so these cases
-// run in a test program started under that locale (tests/e2e/CMakeLists.txt) and skip anywhere else.
+// run in a test program started under that locale (tests/e2e/CMakeLists.txt) and fail anywhere else.
 #include "LanguageDialogChecks.h"
 #include "MessageTableFiles.h"
 #include "RunRecords.h"
@@ -17,9 +17,8 @@ class UserLanguageFixture : public testing::Test
   protected:
     void RequireUserLanguage(LANGID language, const char* locale)
     {
-        if (GetUserDefaultUILanguage() != language)
-            GTEST_SKIP() << "needs the user UI language " << language
-                         << ": run the test program with LC_ALL=" << locale;
+        ASSERT_EQ(GetUserDefaultUILanguage(), language)
+            << "needs the user UI language " << language << ": run the test program with LC_ALL=" << locale;
     }
 
     // A first run that answers the language dialog with Enter and then shows the up-to-date alert.

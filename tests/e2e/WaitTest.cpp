@@ -1,8 +1,8 @@
 // The wait command: seconds, a process ID, and every process of a name with a life span after which
 // each is terminated.
-#include "ProcessChecks.h"
-#include "ProgramStubChecks.h"
 #include "RunRecords.h"
+#include "SleepingProcess.h"
+#include "ProgramStubChecks.h"
 
 #include <gtest/gtest.h>
 

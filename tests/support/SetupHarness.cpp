@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,16 @@ namespace
 {
 
 constexpr wchar_t kSandboxRoot[] = L"C:\\pavex-e2e\\";
+constexpr wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+bool UserKeyPresent(const wchar_t* subKey)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
 
 std::wstring BuildEnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& extra)
 {
@@ -144,8 +156,9 @@ std::wstring LoadLibraryProbeExePath()
 
 Sandbox::Sandbox(const std::wstring& name) : m_folder(std::wstring(kSandboxRoot) + name + L"\\")
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    EXPECT_FALSE(error) << "could not clear the sandbox " << Narrow(m_folder) << ": " << error.message();
     std::filesystem::create_directories(m_folder);
     std::filesystem::copy_file(SetupExePath(), ExePath(), std::filesystem::copy_options::overwrite_existing);
     ResetUserState();
@@ -190,14 +203,21 @@ void ResetUserState()
     DeleteUserKey(L"Software\\Pavex4");
     DeleteUserKey(L"Software\\Solmar");
     HKEY runOnce = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce", 0,
-                      KEY_SET_VALUE, &runOnce) == ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunOnceKey, 0, KEY_SET_VALUE, &runOnce) == ERROR_SUCCESS)
     {
         RegDeleteValueW(runOnce, L"PavexSetup");
         RegCloseKey(runOnce);
     }
     std::error_code ignored;
     std::filesystem::remove_all(LocalAppData() + L"\\Solmar", ignored);
+
+    // A test that starts on an earlier test's state proves nothing: say so rather than go on.
+    for (const wchar_t* key : {L"Software\\Pavex4", L"Software\\Solmar"})
+        EXPECT_FALSE(UserKeyPresent(key)) << "could not delete HKCU\\" << Narrow(key);
+    EXPECT_FALSE(GetUserString(kRunOnceKey, L"PavexSetup").has_value())
+        << "could not delete the RunOnce entry";
+    EXPECT_FALSE(std::filesystem::exists(LocalAppData() + L"\\Solmar"))
+        << "could not remove " << Narrow(LocalAppData()) << "\\Solmar";
 }
 
 std::optional<std::string> ReadFileBytes(const std::wstring& path)

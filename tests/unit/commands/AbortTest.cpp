@@ -91,11 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AbortRunOnce, MissingValueIsNotAnError)
 {
     DeleteRegistryRunOnce(RunOnceValue);
+    ASSERT_FALSE(RunOnceExists()); // the case this test is about
     SetupEngine engine;
     ScriptLine line(L"abort|force=yes");
-    bool retry = false;
+    bool retry = true;
     EXPECT_TRUE(RunCommandAbort(engine, line, retry));
-    EXPECT_FALSE(RunOnceExists());
+    EXPECT_FALSE(retry);
+    EXPECT_EQ(line.Get(L"result"), L"success");
+    EXPECT_FALSE(RunOnceExists()); // nor is one written
 }
 
 class AbortInRun : public ProcessorFixture

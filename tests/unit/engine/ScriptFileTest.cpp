@@ -134,8 +134,8 @@ TEST_F(ScriptFile, LoadKeepsTheSourceWhenTheOutputIsAHardLinkToIt)
     const std::wstring path = m_folder.File(L"in.tvxdat");
     const std::wstring link = m_folder.File(L"link.tvxdat");
     WriteBytes(path, Utf16Bytes(L"a"));
-    if (!::CreateHardLinkW(link.c_str(), path.c_str(), nullptr))
-        GTEST_SKIP() << "no hard links here";
+    ASSERT_TRUE(::CreateHardLinkW(link.c_str(), path.c_str(), nullptr))
+        << "no hard link: " << ::GetLastError();
     SetupEngine engine;
     ASSERT_TRUE(LoadScriptFile(engine, path, link));
     EXPECT_TRUE(FileExists(link));

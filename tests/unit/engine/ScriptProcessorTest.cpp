@@ -502,7 +502,8 @@ TEST_F(Processor, HugeLineLoadsRunsAndIsSaved)
     EXPECT_EQ(RunAgain(), 0);
     ASSERT_EQ(Result().size(), 2u);
     EXPECT_EQ(ScriptLine(Result()[0]).Get(L"result"), L"success");
-    EXPECT_EQ(ScriptLine(Result()[0]).Get(L"v"), ScriptLine(huge).Get(L"v"));
+    // Escapes that decode to nothing are kept as written: the value is the text after "x|v=".
+    EXPECT_EQ(ScriptLine(Result()[0]).Get(L"v"), huge.substr(4));
     EXPECT_EQ(Journal(), JournalBytes(Result()));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -151,16 +152,46 @@ TEST(MemUsage, NotAvailableWithoutTheFunction)
     EXPECT_EQ(MemUsageText(&FailingMemoryInfo), L"N/A");
 }
 
+// Every column by name, spelt as the column line of a log shows it.
+struct NamedColumn
+{
+    const wchar_t* name;
+    LogColumn column;
+};
+const NamedColumn ColumnNames[] = {
+    {L"Entry", LogColumn::Entry},
+    {L"Message", LogColumn::Message},
+    {L"Category", LogColumn::Category},
+    {L"Severity", LogColumn::Severity},
+    {L"ThreadID", LogColumn::ThreadID},
+    {L"ProcessID", LogColumn::ProcessID},
+    {L"ModuleName", LogColumn::ModuleName},
+    {L"ModulePath", LogColumn::ModulePath},
+    {L"ProcessName", LogColumn::ProcessName},
+    {L"ProcessPath", LogColumn::ProcessPath},
+    {L"MemUsage", LogColumn::MemUsage},
+    {L"DateTime", LogColumn::DateTime},
+    {L"TickCount", LogColumn::TickCount},
+    {L"PerfCount", LogColumn::PerfCount},
+    {L"KernelTime", LogColumn::KernelTime},
+    {L"UserTime", LogColumn::UserTime},
+    {L"TotalTime", LogColumn::TotalTime},
+    {L"SourceFile", LogColumn::SourceFile},
+    {L"SourceLine", LogColumn::SourceLine},
+    {L"SourceFileLine", LogColumn::SourceFileLine},
+};
+
 TEST(LogColumns, NamesAreFoundWithoutRegardToCase)
 {
-    for (std::size_t id = 0; id < LogColumnCount; ++id)
+    static_assert(std::size(ColumnNames) == LogColumnCount);
+    for (const NamedColumn& named : ColumnNames)
     {
-        const auto column = static_cast<LogColumn>(id);
-        std::wstring upper = LogColumnName(column);
+        EXPECT_EQ(std::wstring(LogColumnName(named.column)), named.name);
+        std::wstring upper = named.name;
         for (wchar_t& c : upper)
             c = static_cast<wchar_t>(towupper(c));
-        EXPECT_EQ(FindLogColumn(upper), column) << id;
-        EXPECT_EQ(FindLogColumn(LogColumnName(column)), column) << id;
+        EXPECT_EQ(FindLogColumn(upper), named.column) << upper;
+        EXPECT_EQ(FindLogColumn(named.name), named.column) << named.name;
     }
     EXPECT_EQ(FindLogColumn(L"message"), LogColumn::Message);
     EXPECT_EQ(FindLogColumn(L"Messages"), std::nullopt);

@@ -8,12 +8,13 @@
 namespace
 {
 constexpr int EntriesPerProcess = 2000;
+constexpr int TurnsTaken = 3; // the first entries of each writer alternate, forced by a handshake
 
 class Event
 {
   public:
-    explicit Event(const std::wstring& name)
-        : m_name(name), m_handle(CreateEventW(nullptr, TRUE, FALSE, name.c_str()))
+    explicit Event(const std::wstring& name, bool manualReset = true)
+        : m_name(name), m_handle(CreateEventW(nullptr, manualReset, FALSE, name.c_str()))
     {
     }
     ~Event() { CloseHandle(m_handle); }
@@ -93,23 +94,27 @@ TEST_F(LogSharing, TwoProcessesWriteWholeLinesAndOnlyTheFirstWritesTheHeader)
     const std::wstring unique = std::to_wstring(GetCurrentProcessId());
     const Event readyA(L"PavexLogSharing-" + unique + L"-ReadyA");
     const Event readyB(L"PavexLogSharing-" + unique + L"-ReadyB");
-    const Event go(L"PavexLogSharing-" + unique + L"-Go");
-    const auto commandLine = [&](const Event& ready, const wchar_t* tag)
+    const Event turnA(L"PavexLogSharing-" + unique + L"-TurnA", false);
+    const Event turnB(L"PavexLogSharing-" + unique + L"-TurnB", false);
+    const auto commandLine =
+        [&](const Event& ready, const Event& myTurn, const Event& otherTurn, const wchar_t* tag, int turns)
     {
         return L"\"" + WriterProcess::ExePath() + L"\" \"" + BaseKey() + L"\" " + ready.Name() + L" " +
-               go.Name() + L" " + tag + L" " + std::to_wstring(EntriesPerProcess);
+               myTurn.Name() + L" " + otherTurn.Name() + L" " + tag + L" " +
+               std::to_wstring(EntriesPerProcess) + L" " + std::to_wstring(turns);
     };
 
     // The first process holds the log mutex (it never closes it before exit) while the second starts.
-    WriterProcess a(commandLine(readyA, L"A"));
+    // A takes one turn more than B: its free run waits for B's last turn.
+    WriterProcess a(commandLine(readyA, turnA, turnB, L"A", TurnsTaken + 1));
     ASSERT_TRUE(a.Started()) << GetLastError();
     const HANDLE readyOrExitA[] = {readyA.Handle(), a.Handle()};
     ASSERT_EQ(WaitForMultipleObjects(2, readyOrExitA, FALSE, 30000), WAIT_OBJECT_0) << a.ExitCode();
-    WriterProcess b(commandLine(readyB, L"B"));
+    WriterProcess b(commandLine(readyB, turnB, turnA, L"B", TurnsTaken));
     ASSERT_TRUE(b.Started()) << GetLastError();
     const HANDLE readyOrExitB[] = {readyB.Handle(), b.Handle()};
     ASSERT_EQ(WaitForMultipleObjects(2, readyOrExitB, FALSE, 30000), WAIT_OBJECT_0) << b.ExitCode();
-    SetEvent(go.Handle());
+    SetEvent(turnA.Handle());
     const HANDLE both[] = {a.Handle(), b.Handle()};
     ASSERT_EQ(WaitForMultipleObjects(2, both, TRUE, 90000), WAIT_OBJECT_0);
     EXPECT_EQ(a.ExitCode(), 0u);
@@ -151,10 +156,16 @@ TEST_F(LogSharing, TwoProcessesWriteWholeLinesAndOnlyTheFirstWritesTheHeader)
     EXPECT_EQ(lines[4], "0\t" + idOfTag.at("A") + "\tWriter\tA before");
     EXPECT_EQ(lines[5], "0\t" + idOfTag.at("B") + "\tWriter\tB before");
     EXPECT_EQ(lines.size(), 4u + 2 * (EntriesPerProcess + 1));
-    // The two really wrote at the same time.
-    int turns = 0;
-    for (std::size_t i = 7; i < lines.size(); ++i)
-        turns += lines[i].find("\tWriter\tA ") != lines[i - 1].find("\tWriter\tA ");
-    EXPECT_GT(turns, 1);
+    // The two wrote into the file at the same time: the turns they took show in it, in order, each
+    // line after the other's.
+    ASSERT_GE(lines.size(), 6u + 2 * TurnsTaken);
+    for (int turn = 0; turn < TurnsTaken; ++turn)
+    {
+        const std::size_t line = 6 + 2 * turn;
+        EXPECT_EQ(lines[line].substr(0, lines[line].find(" x")),
+                  std::to_string(turn + 1) + "\t" + idOfTag.at("A") + "\tWriter\tA " + std::to_string(turn));
+        EXPECT_EQ(lines[line + 1].substr(0, lines[line + 1].find(" x")),
+                  std::to_string(turn + 1) + "\t" + idOfTag.at("B") + "\tWriter\tB " + std::to_string(turn));
+    }
 }
 } // namespace

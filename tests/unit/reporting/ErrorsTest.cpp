@@ -197,9 +197,10 @@ TEST_F(ErrorInformation, SourceWithAClassesRootKeyShowsItsDefaultValue)
 {
     const std::wstring name = L"PavexTestSource" + std::to_wstring(::GetCurrentProcessId());
     const std::wstring value = L"Pavex test source";
-    if (::RegSetValueW(HKEY_CLASSES_ROOT, name.c_str(), REG_SZ, value.c_str(),
-                       static_cast<DWORD>(value.size() * sizeof(wchar_t))) != ERROR_SUCCESS)
-        GTEST_SKIP() << "HKEY_CLASSES_ROOT is not writable here";
+    ASSERT_EQ(::RegSetValueW(HKEY_CLASSES_ROOT, name.c_str(), REG_SZ, value.c_str(),
+                             static_cast<DWORD>(value.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS)
+        << "HKEY_CLASSES_ROOT is not writable";
     const _com_error error(E_FAIL, Make(L"Oops", name.c_str(), GUID{}), false);
     const std::wstring text = DescribeComError(error, nullptr, 0);
     ::RegDeleteKeyW(HKEY_CLASSES_ROOT, name.c_str());

@@ -81,15 +81,29 @@ TEST_P(MessageTable, HoldsEveryMessageAsFinishedText)
     }
 }
 
+// The placeholders of the English text, which the program fills in: every other message has none.
+std::vector<std::wstring> EnglishPlaceholders(DWORD id)
+{
+    switch (id)
+    {
+    case 219:
+        return {L"%FILENAME%"};
+    case 220:
+        return {L"%BYTES-TOTAL%", L"%BYTES-TRANSFERRED%"};
+    case 235:
+        return {L"%NAME%"};
+    default:
+        return {};
+    }
+}
+
 TEST_P(MessageTable, KeepsThePlaceholdersOfTheEnglishText)
 {
     for (const DWORD id : MessageIds())
     {
-        std::vector<std::wstring> english = Placeholders(Message(id, 0x09));
         std::vector<std::wstring> translated = Placeholders(Message(id, GetParam().language));
-        std::sort(english.begin(), english.end());
         std::sort(translated.begin(), translated.end());
-        EXPECT_EQ(translated, english) << "message " << id;
+        EXPECT_EQ(translated, EnglishPlaceholders(id)) << "message " << id;
     }
 }
 

@@ -1,72 +1,16 @@
 #pragma once
-// Checks shared by the end-to-end tests of the program as a process: how a run ended, what it logged,
-// which journals it left in the setup directory, and sleeping processes that pose as the program.
+// A process that poses as another program: the Sleeper test program copied under the name wanted.
 
 #include "SetupHarness.h"
 #include "platform/UniqueHandle.h"
 
 #include <tlhelp32.h>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace e2e
 {
-
-// The run ended by itself with exitCode and showed no box that the test did not expect.
-inline testing::AssertionResult EndedWith(const RunResult& result, DWORD exitCode)
-{
-    if (result.timedOut)
-        return testing::AssertionFailure() << "the program did not end in time";
-    std::string unexpected;
-    for (const ui::DialogInfo& box : result.unexpected)
-        unexpected += "\n  unexpected box: " + Narrow(box.Describe());
-    if (result.exitCode != exitCode || !unexpected.empty())
-        return testing::AssertionFailure()
-               << "exit code " << result.exitCode << " (expected " << exitCode << ")" << unexpected;
-    return testing::AssertionSuccess();
-}
-
-inline size_t Occurrences(const std::string& text, const std::wstring& part)
-{
-    const std::string needle = Narrow(part);
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
-// The sandbox's log holds the text (UTF-8) at least once; on failure the log is shown.
-inline testing::AssertionResult LogHas(const Sandbox& sandbox, const std::wstring& part)
-{
-    const std::string log = sandbox.ReadLog();
-    if (Occurrences(log, part) > 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the log lacks \"" << Narrow(part) << "\"; the log:\n" << log;
-}
-
-inline std::wstring JournalPath(const std::wstring& fileName)
-{
-    return SetupDirectory() + fileName;
-}
-
-// Names of the script files in the setup directory, sorted: the journals the runs left behind.
-inline std::vector<std::wstring> JournalFiles()
-{
-    std::vector<std::wstring> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(SetupDirectory(), error))
-    {
-        if (entry.path().extension() == L".tvxdat")
-            names.push_back(entry.path().filename().wstring());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A copy of the Sleeper test program under a chosen path, started and sleeping for a minute (or the
 // milliseconds given), so that a process of that name runs beside the program under test. It is ended
@@ -88,7 +32,7 @@ class SleepingProcess
         const UniqueHandle thread(started.hThread);
         m_process.Reset(started.hProcess);
         m_id = started.dwProcessId;
-        WaitUntilListed(std::filesystem::path(path).filename().wstring());
+        m_listed = WaitUntilListed(std::filesystem::path(path).filename().wstring());
     }
     ~SleepingProcess()
     {
@@ -100,7 +44,10 @@ class SleepingProcess
     SleepingProcess(const SleepingProcess&) = delete;
     SleepingProcess& operator=(const SleepingProcess&) = delete;
 
-    bool Started() const { return static_cast<bool>(m_process); }
+    // Started and seen in the process list under its name: only then does it stand beside the program.
+    bool Started() const { return m_process && m_listed; }
+    // Still sleeping: checked after the run, it shows that the process stood beside the whole run.
+    bool Running() const { return m_process && WaitForSingleObject(m_process.Get(), 0) == WAIT_TIMEOUT; }
     DWORD Id() const { return m_id; }
     // True when the process has ended (by itself or terminated) within the bound.
     bool WaitUntilEnded(DWORD timeoutMs = 10000) const
@@ -110,7 +57,7 @@ class SleepingProcess
 
   private:
     // A process enters the process list under its name only as it starts: wait for that, bounded.
-    void WaitUntilListed(const std::wstring& name) const
+    bool WaitUntilListed(const std::wstring& name) const
     {
         for (int attempt = 0; attempt < 250; ++attempt)
         {
@@ -122,13 +69,15 @@ class SleepingProcess
                  more = Process32NextW(snapshot.Get(), &entry))
                 listed = entry.th32ProcessID == m_id && name == entry.szExeFile;
             if (listed)
-                return;
+                return true;
             Sleep(20);
         }
+        return false;
     }
 
     UniqueHandle m_process;
     DWORD m_id = 0;
+    bool m_listed = false;
 };
 
 } // namespace e2e

@@ -1,5 +1,6 @@
 #include "engine/CommandLineBuilder.h"
 
+#include "engine/Keywords.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
 #include "platform/FindFile.h"
@@ -20,7 +21,7 @@ std::wstring JoinArguments(std::wstring commandLine, const std::wstring& argumen
 std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line, const std::wstring& prefix,
                               std::wstring argumentText, bool& error, bool forceNoQuotes)
 {
-    std::wstring program = line.Get(L"program");
+    std::wstring program = line.Get(Params::Program);
     if (program.empty())
         ThrowError(E_FAIL, __FILE_NAME__, __LINE__);
 
@@ -38,8 +39,8 @@ std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line,
 
     for (int number = 1;; ++number)
     {
-        const std::wstring plainName = L"arg" + std::to_wstring(number);
-        const std::wstring quotedName = L"arg-quoted" + std::to_wstring(number);
+        const std::wstring plainName = Params::Arg + std::to_wstring(number);
+        const std::wstring quotedName = Params::ArgQuoted + std::to_wstring(number);
         if (line.Has(plainName))
             AddArgument(line, plainName, argumentText, false, forceNoQuotes);
         else if (line.Has(quotedName))

@@ -12,8 +12,8 @@ namespace
 // One key per test: ctest may run them side by side.
 std::wstring ScratchPath()
 {
-    return std::wstring(L"Software\\PavexTests\\Registry") +
-           testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    return L"Software\\PavexTests\\Registry" + std::wstring(name.begin(), name.end());
 }
 
 TEST(ReadRegistryDword, ReadsA4ByteDword)

@@ -27,11 +27,6 @@ bool ReadOsVersion()
     return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&g_osVersion)) != FALSE;
 }
 
-const OSVERSIONINFOEXW& OsVersion()
-{
-    return g_osVersion;
-}
-
 bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
                                WORD servicePackMinor, DWORD build)
 {
@@ -59,15 +54,4 @@ bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD se
                               VER_MINORVERSION | VER_MAJORVERSION | VER_BUILDNUMBER | VER_SERVICEPACKMAJOR |
                                   VER_SERVICEPACKMINOR,
                               mask) == TRUE;
-}
-
-bool IsVistaOrLater(DWORD major, DWORD minor, WORD servicePackMajor)
-{
-    OSVERSIONINFOEXW required = RequiredVersion(major, minor, servicePackMajor, 0, 0);
-    ULONGLONG mask = 0;
-    mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
-    return VerifyVersionInfoW(&required, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) !=
-           FALSE;
 }

@@ -5,10 +5,7 @@
 
 // Fills the OS version record (GetVersionExW); false on failure.
 bool ReadOsVersion();
-const OSVERSIONINFOEXW& OsVersion();
 
 // True when Windows is at least (major, minor with `condition`; service pack and build at least).
 bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
                                WORD servicePackMinor, DWORD build);
-// Major, minor and service-pack major each at least the given values.
-bool IsVistaOrLater(DWORD major = 6, DWORD minor = 0, WORD servicePackMajor = 0);

@@ -99,7 +99,8 @@ ExitCode RunInitialisedProcess()
     }
     const bool productKeyPresent = ProductKeyPresent();
     RemoveAlwaysAppendAfterRestart();
-    if (!DocumentsFolderResolves() && IsVistaOrLater())
+    // Only Windows 10 and later get here, so the Vista condition always holds.
+    if (!DocumentsFolderResolves())
     {
         PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
                         LocalizedStringFromResources(MessageInsufficientRights), Words::IconWarning,

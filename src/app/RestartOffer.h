@@ -3,5 +3,5 @@
 
 #include "engine/ExitCodes.h"
 
-// With "reboot now" (4) restarts at once; otherwise asks the user (message 217) and restarts on Yes.
+// With ExitRebootNow restarts at once; otherwise asks the user (MessageRestartQuestion) and restarts on Yes.
 void OfferRestart(ExitCode returnCode);

@@ -8,5 +8,5 @@
 // registry key name from the string table (empty where an entry cannot be read).
 std::wstring ScriptInformationText();
 
-// Shows the box, titled with message 215 in the user's default language.
+// Shows the box, titled with MessageSetupTitle in the user's default language.
 void ShowScriptInformation();

@@ -1,7 +1,6 @@
 #include "app/SetupRun.h"
 
 #include "app/CommandLine.h"
-#include "app/OsVersion.h"
 #include "app/ScriptSelection.h"
 #include "app/StartupFolders.h"
 #include "app/UniqueInstance.h"
@@ -62,7 +61,8 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
                   const ProcessorSeams& seams)
 {
     LOG_INFO(kCategory, L"Initializing with command line '%s'", commandLine);
-    engine.isVista = IsVistaOrLater(6, 0, 0);
+    // Start-up refuses anything older than Windows 10, so the Vista test always passes.
+    engine.isVista = true;
     LOG_INFO(kCategory, L"OS is%s Vista or above.", engine.isVista ? L"" : L" not");
     engine.processElevated = IsProcessElevated();
     SetLoggingPath(engine);

@@ -7,8 +7,8 @@
 
 #include <string>
 
-// 0 when no other process of this name runs (the parent, when given, does not count), else shows
-// message 245 and returns 2.
+// ExitSuccess when no other process of this name runs (the parent, when given, does not count), else shows
+// MessageAlreadyRunning and returns ExitFail.
 ExitCode VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProcessId);
 
 // The first process other than `ownId` and `parentId` whose executable name equals `moduleName` in

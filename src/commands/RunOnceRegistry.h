@@ -1,11 +1,13 @@
 #pragma once
 // The current user's RunOnce entries, through which a setup interrupted by a restart resumes.
 
+#include "engine/Keywords.h"
+
 #include <string>
 
 inline constexpr wchar_t RunOnceKeyPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
-inline constexpr wchar_t RunOnceDefaultValueName[] = L"PavexSetup";
+inline constexpr const wchar_t* RunOnceDefaultValueName = Words::PavexSetup;
 
 // Writes one RunOnce value. An empty command line starts this program again on `scriptPath` (value
 // "PavexSetup"). Failures to open the key or set the value are raised.

@@ -1,5 +1,6 @@
 #include "engine/CommandLineBuilder.h"
 
+#include "engine/Keywords.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
@@ -30,8 +31,8 @@ void AppendNumberedArguments(const ScriptLine& line, std::wstring& argumentText,
 {
     for (int number = 1;; ++number)
     {
-        const std::wstring plainName = L"arg" + DecimalText(number);
-        const std::wstring quotedName = L"arg-quoted" + DecimalText(number);
+        const std::wstring plainName = Params::Arg + DecimalText(number);
+        const std::wstring quotedName = Params::ArgQuoted + DecimalText(number);
         if (line.Has(plainName))
             AddArgument(line, plainName, argumentText, false, forceNoQuotes);
         else if (line.Has(quotedName))
@@ -45,7 +46,7 @@ void AppendNumberedArguments(const ScriptLine& line, std::wstring& argumentText,
 // it names an unknown special folder.
 std::wstring ResolvedProgram(const SetupEngine& engine, const ScriptLine& line, bool& error)
 {
-    std::wstring program = line.Get(L"program");
+    std::wstring program = line.Get(Params::Program);
     if (program.empty())
         ThrowError(E_FAIL, __FILE_NAME__, __LINE__);
     const bool expanded = MakeSpecialFolderPath(engine, program, error);

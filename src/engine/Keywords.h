@@ -2,6 +2,8 @@
 // The script vocabulary: command keywords, parameter names and value words. All comparisons with them
 // are exact and case-sensitive.
 
+#include "ui/MessageBoxIcon.h"
+
 namespace Commands
 {
 inline constexpr wchar_t Abort[] = L"abort";
@@ -125,16 +127,17 @@ inline constexpr wchar_t GreaterThanOrEqual[] = L"greater-than-or-equal";
 inline constexpr wchar_t LessThan[] = L"less-than";
 inline constexpr wchar_t LessThanOrEqual[] = L"less-than-or-equal";
 
-inline constexpr wchar_t IconInfo[] = L"info";
-inline constexpr wchar_t IconWarning[] = L"warning";
-inline constexpr wchar_t IconError[] = L"error";
-inline constexpr wchar_t IconNone[] = L"none";
+// Defined beside the message box, which the engine's lower layers reach.
+inline constexpr const auto& IconInfo = IconWordInfo;
+inline constexpr const auto& IconWarning = IconWordWarning;
+inline constexpr const auto& IconError = IconWordError;
+inline constexpr const auto& IconNone = IconWordNone;
 
 // The program's RunOnce registry value, also named in messages.
 inline constexpr wchar_t PavexSetup[] = L"PavexSetup";
 } // namespace Words
 
-// Command-line switches, written after '/' or '-'.
+// The program's command-line switches, written after a '/' or '-'.
 namespace Switches
 {
 inline constexpr wchar_t Elevated[] = L"elevated";

@@ -1,9 +1,8 @@
 #pragma once
-// Windows Installer language transforms: the supported UI languages and the embedded transform of each.
+// Windows Installer language transforms: the best supported UI language and the transform it chooses.
 
 #include <windows.h>
 
-#include <map>
 #include <string>
 
 class ScriptLine;
@@ -11,8 +10,6 @@ class ScriptLine;
 class LanguageTransforms
 {
   public:
-    LanguageTransforms(); // fills the table of embedded transforms
-
     // The supported UI language that best matches the given Windows language id.
     LANGID GetBestLanguageId(LANGID id);
     // Chooses the transform of the UI language (empty for English).
@@ -23,7 +20,6 @@ class LanguageTransforms
     const std::wstring& UiLanguageTransform() const { return m_uiLanguageTransform; }
 
   private:
-    std::map<LANGID, std::wstring> m_table;
     std::wstring m_uiLanguageTransform;
     LANGID m_lastBestLanguageId = 0;
 };

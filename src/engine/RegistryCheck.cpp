@@ -5,6 +5,7 @@
 #include "engine/RegistryValueText.h"
 #include "engine/ScriptLine.h"
 #include "logging/Log.h"
+#include "platform/Registry.h"
 #include "platform/UniqueHandle.h"
 
 #include <algorithm>
@@ -19,24 +20,6 @@ constexpr wchar_t KeyRootNotFoundFormat[] =
 constexpr wchar_t KeyNotFoundFormat[] = L"Key '%s' not found. (GetLastError reports 0x%X.)";
 constexpr wchar_t KeyFoundFormat[] = L"Registry key '%s%s' found.";
 constexpr wchar_t ValueNotFoundFormat[] = L"Key '%s' value '%s' not found.";
-
-bool ValueExists(HKEY key, const std::wstring& name)
-{
-    return RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-// The value as a number; 0 unless it is a 4-byte REG_DWORD.
-DWORD RegistryDword(HKEY key, const std::wstring& name)
-{
-    DWORD type = 0;
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(value))
-        return 0;
-    return value;
-}
 
 int ClampToInt(std::int64_t value)
 {
@@ -55,7 +38,8 @@ int CompareValueWithData(HKEY key, const std::wstring& valueName, const std::wst
 {
     if (line.IsYes(Params::CompareAsNumber))
     {
-        const DWORD value = RegistryDword(key, valueName);
+        // Anything but a 4-byte REG_DWORD compares as 0.
+        const DWORD value = ReadRegistryDword(key, valueName.c_str()).value_or(0);
         const int m = ClampToInt(std::int64_t{value} - std::int64_t{std::wcstol(data.c_str(), nullptr, 10)});
         LOG_INFO(L"CheckRegistry", L"Value in registry: '%d', compare result %d.", static_cast<int>(value),
                  m);
@@ -137,7 +121,7 @@ bool CheckRegistry(const ScriptLine& line)
     const std::wstring& valueName = line.Get(Params::RegistryValueName);
     if (valueName.empty())
         return true;
-    if (!ValueExists(key.Get(), valueName))
+    if (!RegistryValueExists(key.Get(), valueName.c_str()))
     {
         LOG_INFO(L"CheckRegistry", ValueNotFoundFormat, path.c_str(), valueName.c_str());
         return missingResult;
@@ -172,7 +156,7 @@ bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName,
         LOG_INFO(L"ReadRegistryString", L"Key's default value is '%s'.", text.c_str());
         return true;
     }
-    if (ValueExists(key.Get(), valueName))
+    if (RegistryValueExists(key.Get(), valueName.c_str()))
     {
         text = RegistryValueText(key.Get(), valueName);
         LOG_INFO(L"ReadRegistryString", L"Key's string value named '%s' found, its value is '%s'.",

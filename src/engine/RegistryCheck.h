@@ -1,5 +1,7 @@
 #pragma once
-// Registry conditions of script lines, registry string reading and version comparison.
+// Registry conditions of script lines and registry string reading.
+
+#include "engine/VersionCompare.h"
 
 #include <string>
 
@@ -7,4 +9,3 @@ class ScriptLine;
 
 bool CheckRegistry(const ScriptLine& line);
 bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName, std::wstring& text);
-int CompareVersionStrings(const std::wstring& a, const std::wstring& b);

@@ -1,5 +1,5 @@
 // Dotted version strings compared component by component as decimal numbers.
-#include "engine/RegistryCheck.h"
+#include "engine/VersionCompare.h"
 #include "logging/Log.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@ void SetAlwaysAppendForRestart()
 void RemoveAlwaysAppendAfterRestart()
 {
     const UniqueRegKey key = CreateLogKey(HKEY_CURRENT_USER, LoggingBaseKeyPath);
-    if (ReadLogDword(key.Get(), AlwaysAppendValueName) != AlwaysAppendAfterRestart)
+    if (ReadRegistryDword(key.Get(), AlwaysAppendValueName) != AlwaysAppendAfterRestart)
         return;
     LOG_INFO(L"Module", L"Deleting Logging key DWORD value 'AlwaysAppend' after system restart.");
     RegDeleteValueW(key.Get(), AlwaysAppendValueName);

@@ -27,7 +27,7 @@ constexpr std::array<SeveritySwitch, 4> SeveritySwitches = {{
 
 bool ReadOrWriteBackSwitch(HKEY key, const wchar_t* name, bool defaultValue)
 {
-    const std::optional<DWORD> value = ReadLogDword(key, name);
+    const std::optional<DWORD> value = ReadRegistryDword(key, name);
     if (value)
         return *value != 0;
     WriteLogSwitch(key, name, defaultValue);
@@ -91,9 +91,9 @@ LogSwitches ReadLogSwitches(HKEY processKey)
         else
             switches.severities &= ~severity.bit;
     }
-    switches.traceDebug = ReadOrWriteBackSwitch(processKey, L"TraceDebug", true);
+    // TraceDebug changes no output, but a missing value is still written back with its default.
+    ReadOrWriteBackSwitch(processKey, L"TraceDebug", true);
     switches.traceRelease = ReadOrWriteBackSwitch(processKey, L"TraceRelease", false);
-    switches.useDefault = ReadLogSwitch(processKey, L"Default", true);
     return switches;
 }
 
@@ -113,14 +113,6 @@ std::vector<LogColumn> ReadLogColumns(HKEY processKey)
         columns.push_back(*column);
     }
     return columns;
-}
-
-std::map<std::wstring, DWORD> ReadLogCategories(HKEY processKey, HMODULE module, const LogIdentity& identity)
-{
-    std::wstring subkey = L"Categories";
-    if (module != GetModuleHandleW(nullptr))
-        subkey += L"\\" + identity.moduleName;
-    return ReadLogDwordValues(OpenLogKey(processKey, subkey, KEY_READ).Get());
 }
 
 LogFileLocation ResolveLogFileLocation(HKEY processKey, const LogIdentity& identity, bool useTempFolder,

@@ -1,5 +1,5 @@
 #pragma once
-// The per-executable parts of the logging configuration: severities, columns, categories and the
+// The per-executable parts of the logging configuration: severities, columns and the
 // place of the log file.
 
 #include "logging/LogColumns.h"
@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,17 +18,12 @@ inline constexpr const wchar_t* DefaultLogSubfolder = L"\\Quorvance\\Logs\\Pavex
 struct LogSwitches
 {
     std::uint32_t severities = 0;
-    bool traceDebug = true;
     bool traceRelease = false;
-    bool useDefault = true;
 };
 LogSwitches ReadLogSwitches(HKEY processKey);
 
 // The Columns subkey's values "1" to "20"; the default list when the key does not exist.
 std::vector<LogColumn> ReadLogColumns(HKEY processKey);
-
-// Categories, or Categories\<module name> when logging belongs to a module other than the executable.
-std::map<std::wstring, DWORD> ReadLogCategories(HKEY processKey, HMODULE module, const LogIdentity& identity);
 
 struct LogFileLocation
 {

@@ -1,6 +1,5 @@
 #include "logging/LogRegistry.h"
 
-#include <array>
 #include <vector>
 
 UniqueRegKey OpenLogKey(HKEY parent, const std::wstring& subkey, REGSAM access)
@@ -20,23 +19,9 @@ UniqueRegKey CreateLogKey(HKEY parent, const std::wstring& subkey)
     return key;
 }
 
-std::optional<DWORD> ReadLogDword(HKEY key, const wchar_t* name)
-{
-    if (key == nullptr)
-        return std::nullopt;
-    DWORD type = 0;
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(value))
-        return std::nullopt;
-    return value;
-}
-
 bool ReadLogSwitch(HKEY key, const wchar_t* name, bool missingValue)
 {
-    const std::optional<DWORD> value = ReadLogDword(key, name);
+    const std::optional<DWORD> value = ReadRegistryDword(key, name);
     return value ? *value != 0 : missingValue;
 }
 
@@ -63,26 +48,4 @@ std::optional<std::wstring> ReadLogString(HKEY key, const wchar_t* name, DWORD m
     if (end != std::wstring::npos)
         text.resize(end);
     return text;
-}
-
-std::map<std::wstring, DWORD> ReadLogDwordValues(HKEY key)
-{
-    std::map<std::wstring, DWORD> values;
-    if (key == nullptr)
-        return values;
-    std::array<wchar_t, 16384> name{}; // the longest value name the registry allows
-    for (DWORD index = 0;; ++index)
-    {
-        DWORD nameLength = static_cast<DWORD>(name.size());
-        DWORD type = 0;
-        DWORD value = 0;
-        DWORD size = sizeof(value);
-        const LSTATUS status = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type,
-                                             reinterpret_cast<BYTE*>(&value), &size);
-        if (status == ERROR_NO_MORE_ITEMS)
-            break;
-        if (status == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(value))
-            values.emplace(std::wstring(name.data(), nameLength), value);
-    }
-    return values;
 }

@@ -1,19 +1,22 @@
 #pragma once
 // Registry access for the logging configuration: DWORD switches, strings and key handles.
 
+#include "platform/Registry.h"
 #include "platform/UniqueHandle.h"
 
 #include <windows.h>
 
-#include <map>
 #include <optional>
 #include <string>
 
 UniqueRegKey OpenLogKey(HKEY parent, const std::wstring& subkey, REGSAM access);
 UniqueRegKey CreateLogKey(HKEY parent, const std::wstring& subkey);
 
-// Present only as REG_DWORD of exactly 4 bytes; nothing for any other type or size, or a null key.
-std::optional<DWORD> ReadLogDword(HKEY key, const wchar_t* name);
+// The older name of ReadRegistryDword.
+inline std::optional<DWORD> ReadLogDword(HKEY key, const wchar_t* name)
+{
+    return ReadRegistryDword(key, name);
+}
 
 // Present and non-zero; missingValue when it is not present.
 bool ReadLogSwitch(HKEY key, const wchar_t* name, bool missingValue);
@@ -23,6 +26,3 @@ void WriteLogSwitch(HKEY key, const wchar_t* name, bool on);
 
 // Present only as REG_SZ that fits in maxBytes.
 std::optional<std::wstring> ReadLogString(HKEY key, const wchar_t* name, DWORD maxBytes);
-
-// Every REG_DWORD value of the key by name.
-std::map<std::wstring, DWORD> ReadLogDwordValues(HKEY key);

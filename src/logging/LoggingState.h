@@ -7,7 +7,6 @@
 #include "logging/MemoryUsage.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,7 @@ struct LoggingState
     LogIdentity identity;
     std::wstring logFilePath;
     std::wstring logFileName;
-    bool traceDebug = true;                   // kept; no output depends on it
-    bool traceRelease = false;                // copy every line to the debugger output
-    bool useDefault = true;                   // kept; no output depends on it
-    std::map<std::wstring, DWORD> categories; // kept; no entry is filtered by category
+    bool traceRelease = false; // copy every line to the debugger output
     LogMutex mutex;
     ProcessMemoryInfoLoader psapi;
     GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;

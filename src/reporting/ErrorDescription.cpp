@@ -1,5 +1,7 @@
 // One-line descriptions of caught errors for the log.
-#include "reporting/Errors.h"
+#include "reporting/ErrorDescription.h"
+#include "logging/Utf.h"
+#include "reporting/SystemMessage.h"
 
 #include "logging/Utf.h"
 
@@ -54,17 +56,6 @@ bool IsZero(const GUID& guid)
     static const GUID zero = {};
     return ::IsEqualGUID(guid, zero) != FALSE;
 }
-
-std::wstring Widen(const std::string& text)
-{
-    if (text.empty())
-        return std::wstring();
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
 } // namespace
 
 std::wstring DescribeComError(const _com_error& error, const char* sourceFile, int sourceLine)
@@ -103,7 +94,7 @@ std::wstring DescribeComError(const _com_error& error, const char* sourceFile, i
     if (!source.empty() || !interfaceName.empty())
         text += L")";
     if (sourceFile)
-        text += L"[" + Widen(sourceFile) + L"(" + DecimalText(sourceLine) + L")]";
+        text += L"[" + Utf8ToUtf16(sourceFile) + L"(" + DecimalText(sourceLine) + L")]";
     return text;
 }
 
@@ -113,5 +104,5 @@ std::wstring DescribeException(const char* what, const char* sourceFile, int sou
     text += what ? what : "";
     if (sourceFile)
         text += std::string(" [") + sourceFile + "(" + std::to_string(sourceLine) + ")]";
-    return Widen(text);
+    return Utf8ToUtf16(text);
 }

@@ -48,5 +48,5 @@ void CheckBool(bool ok, const char* sourceFile, int sourceLine)
 void CheckLastError(bool ok, const char* sourceFile, int sourceLine)
 {
     if (!ok)
-        ThrowError(HResultFromWin32Error(::GetLastError()), sourceFile, sourceLine);
+        ThrowError(HRESULT_FROM_WIN32(::GetLastError()), sourceFile, sourceLine);
 }

@@ -1,5 +1,5 @@
 // System message texts of Windows error codes and HRESULTs.
-#include "reporting/Errors.h"
+#include "reporting/SystemMessage.h"
 
 #include "platform/UniqueHandle.h"
 
@@ -72,11 +72,4 @@ std::wstring ComErrorMessage(HRESULT code)
     if (value >= 0x80040201UL && value <= 0x8004FFFFUL)
         return Printf32(L"IDispatch error #%d", static_cast<int>(value - 0x80040200UL));
     return Printf32(L"Unknown error 0x%0lX", value);
-}
-
-HRESULT HResultFromWin32Error(DWORD error)
-{
-    if (static_cast<LONG>(error) <= 0)
-        return static_cast<HRESULT>(error);
-    return static_cast<HRESULT>((error & 0xFFFF) | 0x80070000UL);
 }

@@ -2,22 +2,13 @@
 
 #include "logging/Log.h"
 #include "resource.h"
+#include "ui/MessageIds.h"
 #include "ui/Messages.h"
+#include "ui/SupportedLanguages.h"
 
 namespace
 {
 constexpr wchar_t kCategory[] = L"LanguageDialog";
-
-struct LanguageEntry
-{
-    DWORD messageId;
-    LANGID language;
-};
-
-// The combo box sorts the names; the language travels with each entry as its item data.
-constexpr LanguageEntry kLanguages[] = {
-    {301, 1033}, {302, 1034}, {303, 1031}, {304, 1036}, {306, 1042}, {305, 1046}, {307, 2052}, {308, 31748},
-};
 } // namespace
 
 CLanguageDlg::CLanguageDlg(LANGID language) : ModalDialog(IDD_LANGUAGE), m_language(language) {}
@@ -59,17 +50,19 @@ void CLanguageDlg::OnInitDialog()
     LOG_DEBUG(kCategory, L"OnInitDialog");
     CenterInWorkArea();
     SetForegroundWindow(Window());
-    SetWindowTextW(Window(), LocalizedStringFromResources(215).c_str());
-    SetDlgItemTextW(Window(), IDC_LANGUAGE_LABEL, LocalizedStringFromResources(246).c_str());
-    SetDlgItemTextW(Window(), IDOK, LocalizedStringFromResources(247).c_str());
-    SetDlgItemTextW(Window(), IDCANCEL, LocalizedStringFromResources(248).c_str());
-    for (const LanguageEntry& entry : kLanguages)
-        AddLanguage(entry.messageId, entry.language);
+    SetWindowTextW(Window(), LocalizedStringFromResources(MessageSetupTitle).c_str());
+    SetDlgItemTextW(Window(), IDC_LANGUAGE_LABEL,
+                    LocalizedStringFromResources(MessageSelectLanguage).c_str());
+    SetDlgItemTextW(Window(), IDOK, LocalizedStringFromResources(MessageOkButton).c_str());
+    SetDlgItemTextW(Window(), IDCANCEL, LocalizedStringFromResources(MessageCancelButton).c_str());
+    // The combo box sorts the names; the language travels with each entry as its item data.
+    for (const SupportedLanguage& entry : SupportedLanguages())
+        AddLanguage(entry.nameMessage, entry.language);
 }
 
-void CLanguageDlg::AddLanguage(DWORD messageId, LANGID language)
+void CLanguageDlg::AddLanguage(MessageId nameMessage, LANGID language)
 {
-    const std::wstring name = LocalizedStringFromResources(messageId);
+    const std::wstring name = LocalizedStringFromResources(nameMessage);
     const LRESULT index = SendDlgItemMessageW(Window(), IDC_LANGUAGE_LIST, CB_ADDSTRING, 0,
                                               reinterpret_cast<LPARAM>(name.c_str()));
     if (index < 0)

@@ -1,6 +1,7 @@
 #pragma once
 // The language choice of a user's first run (dialog template 134).
 
+#include "ui/MessageIds.h"
 #include "ui/ModalDialog.h"
 
 class CLanguageDlg : public ModalDialog
@@ -16,7 +17,7 @@ class CLanguageDlg : public ModalDialog
 
   private:
     void OnInitDialog();
-    void AddLanguage(DWORD messageId, LANGID language);
+    void AddLanguage(MessageId nameMessage, LANGID language);
     void OnSelChange();
 
     LANGID m_language;

@@ -3,6 +3,7 @@
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 #include "ui/Messages.h"
+#include "ui/SupportedLanguages.h"
 
 #include <array>
 #include <string_view>
@@ -14,42 +15,17 @@ constexpr wchar_t OverrideValueName[] = L"UserInterfaceLanguage";
 constexpr REGSAM ReadWriteAccess = 0x2001F;
 constexpr DWORD OverrideBufferBytes = 510;
 
-struct OverrideEntry
-{
-    std::wstring_view value;
-    LANGID storedFrom; // the UI language written as this value
-    LANGID readAs;     // what reading the value yields; GetBestLanguageId widens it
-};
-
-const std::array<OverrideEntry, 8> OverrideTable{{
-    {L"en", 1033, 0x09},
-    {L"es", 1034, 0x0A},
-    {L"fr", 1036, 0x0C},
-    {L"de", 1031, 0x07},
-    {L"ko", 1042, 0x12},
-    {L"pt-br", 1046, 0x16},
-    {L"zh-hans", 2052, 0x04},
-    {L"zh-hant", 31748, 0x7C04},
-}};
-
 std::wstring_view OverrideValueOf(LANGID language)
 {
-    for (const OverrideEntry& entry : OverrideTable)
-    {
-        if (entry.storedFrom == language)
-            return entry.value;
-    }
-    return {};
+    const SupportedLanguage* entry = FindSupportedLanguage(language);
+    return entry != nullptr ? entry->tag : std::wstring_view();
 }
 
+// Reading yields the country-neutral id; GetBestLanguageId widens it.
 LANGID LanguageOfOverrideValue(std::wstring_view value)
 {
-    for (const OverrideEntry& entry : OverrideTable)
-    {
-        if (entry.value == value)
-            return entry.readAs;
-    }
-    return 0;
+    const SupportedLanguage* entry = FindLanguageByTag(value);
+    return entry != nullptr ? entry->neutralLanguage : 0;
 }
 } // namespace
 

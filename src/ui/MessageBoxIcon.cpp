@@ -10,10 +10,10 @@ struct NamedIcon
 };
 
 constexpr NamedIcon NamedIcons[] = {
-    {L"none", 0, L"no"},
-    {L"info", MB_ICONINFORMATION, L"an information"},
-    {L"warning", MB_ICONWARNING, L"a warning"},
-    {L"error", MB_ICONERROR, L"an error"},
+    {IconWordNone, 0, L"no"},
+    {IconWordInfo, MB_ICONINFORMATION, L"an information"},
+    {IconWordWarning, MB_ICONWARNING, L"a warning"},
+    {IconWordError, MB_ICONERROR, L"an error"},
 };
 } // namespace
 

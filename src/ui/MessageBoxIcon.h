@@ -5,6 +5,12 @@
 
 #include <string>
 
+// The icon words of scripts and of the program's own boxes (engine/Keywords.h names them too).
+inline constexpr wchar_t IconWordNone[] = L"none";
+inline constexpr wchar_t IconWordInfo[] = L"info";
+inline constexpr wchar_t IconWordWarning[] = L"warning";
+inline constexpr wchar_t IconWordError[] = L"error";
+
 struct MessageBoxIcon
 {
     UINT style;

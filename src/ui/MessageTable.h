@@ -2,12 +2,11 @@
 // Reading the compiled message tables of a module. The public lookups in Messages.h use these with
 // the program's own module and UI language; tests use them with a fixture module.
 
+#include "ui/SupportedLanguages.h"
+
 #include <windows.h>
 
 #include <string>
-
-// The language under which the message table of a UI language is stored.
-WORD MessageTableLanguage(LANGID uiLanguage);
 
 // The text of one message in exactly that table language, formatted without arguments: "%%" gives
 // "%" and "%0" ends the text. Empty when the message is missing or cannot be formatted (last error set).

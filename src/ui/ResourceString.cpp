@@ -31,8 +31,3 @@ std::wstring LoadResourceString(HMODULE module, UINT stringId, const wchar_t* na
     }
     return std::wstring(buffer.data(), static_cast<size_t>(length));
 }
-
-std::wstring GetResourcesString(UINT stringId, const wchar_t* name)
-{
-    return LoadResourceString(ResourceModule(), stringId, name);
-}

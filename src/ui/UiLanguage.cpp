@@ -1,8 +1,9 @@
 #include "ui/UiLanguage.h"
+#include "ui/SupportedLanguages.h"
 
 namespace
 {
-LANGID g_uiLanguage = 1033;
+LANGID g_uiLanguage = EnglishLanguage;
 }
 
 LANGID UiLanguage()

@@ -10,6 +10,7 @@
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "logging/Utf.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
@@ -46,9 +47,9 @@ void RefusePackage(SetupEngine& engine, const ScriptLine& line, const std::wstri
 std::wstring FailureMessage(const ScriptLine& line, UINT code, INSTALLUILEVEL level)
 {
     if (level != INSTALLUILEVEL_FULL && code == ERROR_INSTALL_ALREADY_RUNNING)
-        return LookupMessage(std::to_wstring(MessageInstallInProgress), std::wstring());
+        return LookupMessage(DecimalText(MessageInstallInProgress), std::wstring());
     if (level != INSTALLUILEVEL_FULL && code == ERROR_INSTALL_PACKAGE_REJECTED)
-        return LookupMessage(std::to_wstring(MessageInstallForbidden), std::wstring());
+        return LookupMessage(DecimalText(MessageInstallForbidden), std::wstring());
     return LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
 }
 
@@ -58,7 +59,7 @@ void RecordOutcome(SetupEngine& engine, ScriptLine& line, UINT code, INSTALLUILE
     const wchar_t* word = outcome.succeeded ? Words::Success : Words::Failure;
     LOG_INFO(kCategory, L"MsiInstallProductW returned %d: %s", static_cast<int>(code), word);
     line.Set(Params::Result, word);
-    line.Set(Params::MsiResult, std::to_wstring(static_cast<int>(code)));
+    line.Set(Params::MsiResult, DecimalText(static_cast<int>(code)));
 
     if (outcome.reboot == RebootWhenConvenient)
         LOG_INFO(kCategory, L"Flagging for reboot at next reboot command.");

@@ -1,5 +1,7 @@
 #include "commands/installer/InstalledVersion.h"
 
+#include "logging/Utf.h"
+
 #include <cwchar>
 #include <vector>
 
@@ -28,5 +30,5 @@ std::wstring InstalledVersionFromPackageVersion(const std::wstring& packageVersi
     std::wstring build = parts[2];
     if (build.size() < 4)
         build.insert(0, 4 - build.size(), L'0');
-    return parts[0] + L'.' + std::to_wstring(minor / 16) + L'.' + std::to_wstring(minor % 16) + L'.' + build;
+    return parts[0] + L'.' + DecimalText(minor / 16) + L'.' + DecimalText(minor % 16) + L'.' + build;
 }

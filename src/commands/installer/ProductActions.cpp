@@ -9,6 +9,7 @@
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "logging/Utf.h"
 
 #include <optional>
 
@@ -50,7 +51,7 @@ void RecordOutcome(SetupEngine& engine, ScriptLine& line, UINT code, const wchar
         LOG_ERROR(category, L"%s failed with return code %d.", function, static_cast<int>(code));
     RaiseRebootFlag(engine, outcome.reboot);
     line.Set(Params::Result, outcome.succeeded ? Words::Success : Words::Failure);
-    line.Set(Params::MsiResult, std::to_wstring(static_cast<int>(code)));
+    line.Set(Params::MsiResult, DecimalText(static_cast<int>(code)));
 }
 } // namespace
 

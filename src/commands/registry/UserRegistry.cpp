@@ -7,7 +7,7 @@ namespace
 void RaiseOnFailure(LSTATUS status, int sourceLine)
 {
     if (status != ERROR_SUCCESS)
-        ThrowError(HResultFromWin32Error(static_cast<DWORD>(status)), __FILE_NAME__, sourceLine);
+        ThrowError(HRESULT_FROM_WIN32(static_cast<DWORD>(status)), __FILE_NAME__, sourceLine);
 }
 } // namespace
 

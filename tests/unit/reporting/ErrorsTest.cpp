@@ -76,11 +76,11 @@ TEST(RaisingHelpers, CheckLastErrorConvertsTheThreadsLastError)
 
 TEST(RaisingHelpers, HResultFromWin32Error)
 {
-    EXPECT_EQ(HResultFromWin32Error(0), 0);
-    EXPECT_EQ(HResultFromWin32Error(5), static_cast<HRESULT>(0x80070005));
-    EXPECT_EQ(HResultFromWin32Error(0x12345), static_cast<HRESULT>(0x80072345));
+    EXPECT_EQ(HRESULT_FROM_WIN32(0), 0);
+    EXPECT_EQ(HRESULT_FROM_WIN32(5), static_cast<HRESULT>(0x80070005));
+    EXPECT_EQ(HRESULT_FROM_WIN32(0x12345), static_cast<HRESULT>(0x80072345));
     // Values that are negative as signed numbers are HRESULTs already.
-    EXPECT_EQ(HResultFromWin32Error(0x80004005), static_cast<HRESULT>(0x80004005));
+    EXPECT_EQ(HRESULT_FROM_WIN32(0x80004005), static_cast<HRESULT>(0x80004005));
 }
 
 TEST(SystemMessages, FormatSystemMessageKeepsTheLineBreakAndInserts)

@@ -1,10 +1,10 @@
+#include "logging/Logging.h"
 #include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
 #include "logging/LogColumnText.h"
 #include "logging/LogConfiguration.h"
 #include "logging/LogFileWriter.h"
 #include "logging/LogRegistry.h"
-#include "logging/Logging.h"
 #include "logging/LoggingSetup.h"
 #include "logging/LoggingState.h"
 
@@ -45,7 +45,7 @@ UniqueRegKey OpenProcessKey(const std::wstring& processKeyPath, bool baseKeyExis
         if (processKey)
             WriteLogSwitch(processKey.Get(), L"Enabled", true);
     }
-    else if (!ReadLogDword(processKey.Get(), L"Enabled"))
+    else if (!ReadRegistryDword(processKey.Get(), L"Enabled"))
     {
         WriteLogSwitch(processKey.Get(), L"Enabled", true);
     }
@@ -67,7 +67,7 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
         return false;
 
     const UniqueRegKey baseKey = OpenLogKey(HKEY_CURRENT_USER, baseKeyPath, KEY_READ);
-    const std::optional<DWORD> baseEnabled = ReadLogDword(baseKey.Get(), L"Enabled");
+    const std::optional<DWORD> baseEnabled = ReadRegistryDword(baseKey.Get(), L"Enabled");
     if (baseEnabled ? *baseEnabled == 0 : !enableByDefault)
         return MarkInitialisedOff(state);
     const bool useTempFolder = useTempFolderByDefault && !(baseEnabled && *baseEnabled != 0);
@@ -78,7 +78,7 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
 
     const std::wstring processKeyPath = baseKeyPath + L"\\" + identity->processName;
     const UniqueRegKey processKey = OpenProcessKey(processKeyPath, static_cast<bool>(baseKey));
-    if (ReadLogDword(processKey.Get(), L"Enabled") == DWORD{0})
+    if (ReadRegistryDword(processKey.Get(), L"Enabled") == DWORD{0})
         return MarkInitialisedOff(state);
 
     const LogSwitches switches = ReadLogSwitches(processKey.Get());
@@ -86,7 +86,6 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;
     if (std::find(columns.begin(), columns.end(), LogColumn::MemUsage) != columns.end())
         getProcessMemoryInfo = state.psapi.Load();
-    std::map<std::wstring, DWORD> categories = ReadLogCategories(processKey.Get(), module, *identity);
     LogFileLocation location =
         ResolveLogFileLocation(processKey.Get(), *identity, useTempFolder, logSubfolder);
 
@@ -98,10 +97,7 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     state.identity = std::move(*identity);
     state.columns = std::move(columns);
     state.getProcessMemoryInfo = getProcessMemoryInfo;
-    state.categories = std::move(categories);
-    state.traceDebug = switches.traceDebug;
     state.traceRelease = switches.traceRelease;
-    state.useDefault = switches.useDefault;
     state.logFilePath = std::move(location.path);
     state.logFileName = std::move(location.name);
 

@@ -40,11 +40,9 @@ std::wstring_view View(const wchar_t* text)
     return text != nullptr ? std::wstring_view(text) : std::wstring_view();
 }
 
-bool IsEnabled(std::uint32_t severity)
-{
-    return (severity & EnabledSeverities) != 0;
-}
 } // namespace
+
+std::uint32_t EnabledSeverities = 0;
 
 void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* text)
 {
@@ -53,7 +51,7 @@ void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, in
 
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* format, ...)
 {
-    if (!IsEnabled(severity))
+    if (!IsLogEnabled(severity))
         return;
     va_list args;
     va_start(args, format);
@@ -64,13 +62,13 @@ void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int
 
 void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, int, const char* text)
 {
-    if (IsEnabled(severity))
+    if (IsLogEnabled(severity))
         WriteLogEntry(severity, View(category), Widen(text));
 }
 
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const char* format, ...)
 {
-    if (!IsEnabled(severity))
+    if (!IsLogEnabled(severity))
         return;
     va_list args;
     va_start(args, format);
@@ -81,13 +79,13 @@ void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int
 
 void LogMessage(std::uint32_t severity, const char* category, const char*, int, const wchar_t* text)
 {
-    if (IsEnabled(severity))
+    if (IsLogEnabled(severity))
         WriteLogEntry(severity, Widen(category), View(text));
 }
 
 void LogFormat(std::uint32_t severity, const char* category, const char*, int, const wchar_t* format, ...)
 {
-    if (!IsEnabled(severity))
+    if (!IsLogEnabled(severity))
         return;
     va_list args;
     va_start(args, format);
@@ -98,13 +96,13 @@ void LogFormat(std::uint32_t severity, const char* category, const char*, int, c
 
 void LogMessage(std::uint32_t severity, const char* category, const char*, int, const char* text)
 {
-    if (IsEnabled(severity))
+    if (IsLogEnabled(severity))
         WriteLogEntry(severity, Widen(category), Widen(text));
 }
 
 void LogFormat(std::uint32_t severity, const char* category, const char*, int, const char* format, ...)
 {
-    if (!IsEnabled(severity))
+    if (!IsLogEnabled(severity))
         return;
     va_list args;
     va_start(args, format);

@@ -1,3 +1,0 @@
-#include "logging/Log.h"
-
-std::uint32_t EnabledSeverities = 0;

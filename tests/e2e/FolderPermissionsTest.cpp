@@ -1,6 +1,7 @@
 // `validate-folder-permissions` run by the real program. Wine keeps no folder DACL, so the folder's
 // descriptor is stood in for by the folder-security seam (a file of SDDL text), and takeown.exe, which
 // Wine lacks, by a fixture placed into the system folder for the test that needs it.
+#include "CurrentUserSid.h"
 #include "RunRecords.h"
 #include "TakeownInSystemFolder.h"
 
@@ -14,19 +15,6 @@
 
 namespace
 {
-std::wstring CurrentUserSid()
-{
-    UniqueHandle token;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put());
-    std::vector<DWORD> buffer(256);
-    DWORD bytes = 0;
-    GetTokenInformation(token.Get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size() * 4), &bytes);
-    wchar_t* text = nullptr;
-    ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text);
-    const UniqueLocalMemory memory(text);
-    return text;
-}
-
 class FolderPermissions : public testing::Test
 {
   protected:

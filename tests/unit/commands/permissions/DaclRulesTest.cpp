@@ -2,6 +2,8 @@
 // and its children, and what the repair leaves in the list.
 #include "commands/permissions/DaclRules.h"
 
+#include "AcesFromSddl.h"
+
 #include "platform/UniqueHandle.h"
 
 #include <sddl.h>
@@ -12,21 +14,6 @@
 
 namespace
 {
-// The ACEs of the DACL of an SDDL descriptor.
-AceList AcesOf(const std::wstring& sddl)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    EXPECT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                                     &descriptor, nullptr))
-        << testing::PrintToString(sddl);
-    const UniqueLocalMemory memory(descriptor);
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    ACL* dacl = nullptr;
-    GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
-    return ReadAceList(present ? dacl : nullptr);
-}
-
 SidBytes Sid(const wchar_t* text)
 {
     PSID sid = nullptr;

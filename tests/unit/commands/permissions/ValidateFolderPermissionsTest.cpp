@@ -2,12 +2,14 @@
 // no folder DACL): the checks, the repair written back, the refusals and the results.
 #include "commands/permissions/ValidateFolderPermissions.h"
 
+#include "AcesFromSddl.h"
 #include "commands/CommandTable.h"
 #include "commands/permissions/AceList.h"
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
 #include "platform/UniqueHandle.h"
+#include "support/CurrentUserSid.h"
 #include "support/ScratchFolder.h"
 #include "support/TakeownInSystemFolder.h"
 
@@ -21,33 +23,9 @@
 
 namespace
 {
-std::wstring CurrentUserSid()
-{
-    UniqueHandle token;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put());
-    std::vector<DWORD> buffer(256);
-    DWORD bytes = 0;
-    GetTokenInformation(token.Get(), TokenUser, buffer.data(), static_cast<DWORD>(buffer.size() * 4), &bytes);
-    return SidText(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid);
-}
-
 std::string Ascii(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-AceList AcesOf(const std::wstring& sddl)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor,
-                                                              nullptr))
-        return {};
-    const UniqueLocalMemory memory(descriptor);
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    ACL* dacl = nullptr;
-    GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted);
-    return ReadAceList(present ? dacl : nullptr);
 }
 
 bool IsProtected(const std::wstring& sddl)

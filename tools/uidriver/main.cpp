@@ -1,11 +1,14 @@
 // uidriver.exe: runs a program inside Wine and answers every dialog or message box it shows with its
 // default button (Enter), printing what each box said. Used by the demo; tests use the library.
-//   uidriver.exe [--timeout=SECONDS] -- PROGRAM [ARGUMENTS...]
+//   uidriver.exe [--timeout=SECONDS] [--press=TEXT:BUTTON ...] -- PROGRAM [ARGUMENTS...]
+// --press answers the first box whose text or caption holds TEXT with BUTTON (yes, no, ok or cancel)
+// instead of the default button.
 #include "SetupHarness.h"
 
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -21,11 +24,30 @@ void Print(const std::wstring& text)
     std::fputs("\n", stdout);
 }
 
+// "TEXT:BUTTON" as a response; false when the button is none of yes, no, ok and cancel.
+bool ParsePress(const std::wstring& value, ui::Response& response)
+{
+    const size_t colon = value.rfind(L':');
+    if (colon == std::wstring::npos)
+        return false;
+    const std::wstring button = value.substr(colon + 1);
+    const int id = button == L"yes"      ? IDYES
+                   : button == L"no"     ? IDNO
+                   : button == L"ok"     ? IDOK
+                   : button == L"cancel" ? IDCANCEL
+                                         : 0;
+    if (id == 0)
+        return false;
+    response = ui::PressOn(value.substr(0, colon), id);
+    return true;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     DWORD timeoutSeconds = 120;
+    std::vector<ui::Response> pressed;
     int first = 1;
     for (; first < argc; ++first)
     {
@@ -37,6 +59,16 @@ int wmain(int argc, wchar_t** argv)
         }
         if (argument.rfind(L"--timeout=", 0) == 0)
             timeoutSeconds = static_cast<DWORD>(std::wcstoul(argument.c_str() + 10, nullptr, 10));
+        if (argument.rfind(L"--press=", 0) == 0)
+        {
+            ui::Response response;
+            if (!ParsePress(argument.substr(8), response))
+            {
+                std::fputs("uidriver.exe: --press=TEXT:BUTTON takes yes, no, ok or cancel\n", stderr);
+                return 2;
+            }
+            pressed.push_back(response);
+        }
     }
     if (first >= argc)
     {
@@ -51,11 +83,12 @@ int wmain(int argc, wchar_t** argv)
     options.timeoutMs = timeoutSeconds * 1000;
     ui::Response answerWithDefault;
     answerWithDefault.action = ui::Action::Enter;
-    options.responses.assign(100, answerWithDefault);
+    options.responses = pressed;
+    options.responses.insert(options.responses.end(), 100, answerWithDefault);
 
     const e2e::RunResult result = e2e::RunProgram(commandLine, options);
     for (const ui::DialogInfo& dialog : result.dialogs)
-        Print(L"Box shown and answered with its default button: " + dialog.Describe());
+        Print(L"Box shown and answered: " + dialog.Describe());
     if (result.timedOut)
     {
         Print(L"The program did not finish within the time-out and was ended.");

@@ -8,7 +8,20 @@ build="${PAVEX_BUILD_DIR:-$root/build}"
 source "$root/tools/wine-session.sh"
 wine_session_start "$build"
 echo "== PavexSetup.exe size: $(stat -c %s "$build/src/PavexSetup.exe") bytes (Release, stripped, statically linked)"
+# The download benchmark: a 200 MB file on the tests' HTTP server, fetched once by curl here for comparison.
+http_state="$build/bench-http"
+python3 "$root/tests/support/http_server.py" start "$http_state" >/dev/null
+trap 'python3 "$root/tests/support/http_server.py" stop "$http_state"; wine_session_stop' EXIT
+bench_bytes=$((200 * 1024 * 1024))
+head -c "$bench_bytes" /dev/urandom >"$http_state/root/bench.bin"
+export PAVEX_BENCH_URL="http://127.0.0.1:$(cat "$http_state/port")/bench.bin"
+export PAVEX_BENCH_BYTES="$bench_bytes"
+if command -v curl >/dev/null; then
+    PAVEX_BENCH_CURL_SECONDS="$(curl -s -o /dev/null -w '%{time_total}' "$PAVEX_BENCH_URL")"
+    export PAVEX_BENCH_CURL_SECONDS
+fi
 find "$build/benchmarks" -name '*Benchmark.exe' | sort | while read -r exe; do
     echo "== $(basename "$exe")"
     wine "$exe" </dev/null 2>&1 | tr -d '\r'
 done
+rm -f "$http_state/root/bench.bin"

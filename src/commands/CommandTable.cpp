@@ -10,6 +10,8 @@
 #include "commands/Conditionals.h"
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
+#include "commands/download/Download.h"
+#include "commands/download/DownloadBookkeeping.h"
 #include "engine/Keywords.h"
 
 #include <array>
@@ -32,6 +34,10 @@ constexpr std::array Rows = {
                CommandKind::Conditional},
     CommandRow{Commands::Reboot, &RebootStep},
     CommandRow{Commands::Save, &SaveStep},
+    // Downloads: a background `download` line keeps no result until its job is taken over.
+    CommandRow{Commands::Download, &DownloadStep, CommandKind::KeepsResult},
+    CommandRow{Commands::Self, &steps::Continue<RunCommandSelf>},
+    CommandRow{Commands::SetSpecialFolderPaths, &steps::Continue<RunCommandSetSpecialFolderPaths>},
 };
 } // namespace
 

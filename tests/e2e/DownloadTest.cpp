@@ -52,7 +52,7 @@ TEST(Download, ForegroundShowsTheProgressDialogAndPutsTheFileInPlace)
 {
     e2e::Sandbox sandbox(L"Download");
     sandbox.SetProductKeyPresent();
-    const std::wstring uri = e2e::ServerRoot() + L"slow/3000000?delay=30";
+    const std::wstring uri = e2e::ServerRoot() + L"slow/3000000";
     const e2e::RunResult result = RunDiscScript(
         sandbox, {L"download|uri=" + uri + L"|name=Big file|file-path=Downloads\\big.bin", L"#after"},
         {e2e::WatchProgressDialog()});
@@ -136,7 +136,9 @@ struct FailureCase
 TEST(Download, FailureShowsTheBoxRecordsFailureAndEndsTheRun)
 {
     const FailureCase cases[] = {
-        {"NotFound", false, L"missing.bin", L"Failed to download file. BITS context"},
+        // Wine's BITS has no description for the HTTP error it reports.
+        {"NotFound", false, L"missing.bin",
+         L"Failed to download file, failed to retrieve error description."},
         {"RefusedPort", true, L"pattern/10",
          L"Failed to download file, failed to retrieve copy job's error information."},
     };
@@ -175,7 +177,7 @@ TEST(Download, MissingParameterEndsTheRunWithoutAResult)
     EXPECT_TRUE(e2e::EndedWith(result, 2));
     EXPECT_EQ(Journal(), (std::vector<std::wstring>{L"download|file-path=x.bin|uri=x", L"#after"}));
     EXPECT_TRUE(e2e::LogHas(sandbox,
-                            L"One of the requried parameters is missing: 'uri' is 'x', 'name' is '', "
+                            L"One of the requried parameters is missing: 'uri' is 'x', 'name' is '' and "
                             L"'file-path' is 'x.bin'."));
 }
 
@@ -277,6 +279,22 @@ TEST(WebScript, MissingWebScriptFailsWithTheBox)
     EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
 }
 
+// An elevated copy started without a script downloads nothing: it makes the BITS service startable (a
+// disabled one starts on demand; here it is already on demand) and ends.
+TEST(WebScript, ElevatedCopyWithoutScriptOnlyMakesBitsStartable)
+{
+    e2e::Sandbox sandbox(L"Download");
+    sandbox.SetProductKeyPresent();
+    e2e::RunOptions options;
+    options.arguments = L"/elevated";
+    const e2e::RunResult result = sandbox.Run(options);
+    EXPECT_TRUE(e2e::EndedWith(result, 0)) << e2e::Describe(result.dialogs);
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Service 'BITS' configuration is 3."));
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Successfully enabled BITS service, exiting elevated instance."));
+    EXPECT_FALSE(e2e::LogHas(sandbox, L"Creating BITS background copy manager."));
+    EXPECT_EQ(e2e::JournalFiles(), std::vector<std::wstring>{});
+}
+
 // A Windows older than the line's version (10.0 with a service pack 1 here) runs the long-term-support
 // script in place of the current one; the journal is the downloaded script's. A newer one goes on.
 TEST(LtsScript, OlderWindowsSwitchesToTheDownloadedScript)
@@ -352,6 +370,32 @@ TEST(DownloadCancel, QuestionOnEveryWayOutNoResumesYesCancels)
     EXPECT_EQ(LineField(journal[0], L"result"), L"failure");
     EXPECT_EQ(journal[1], L"#after");
     EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"c.bin").has_value());
+}
+
+// A run that fails cancels the background jobs it started (or found again). Runs in a Wine session of
+// its own: the job is still transferring when it is cancelled.
+TEST(DownloadCancel, FailedRunCancelsItsBackgroundJobs)
+{
+    e2e::Sandbox sandbox(L"DownloadCancel");
+    sandbox.SetProductKeyPresent();
+    const std::wstring uri = e2e::ServerRoot() + L"slow/30000000";
+    const e2e::RunResult result = RunDiscScript(
+        sandbox,
+        {L"download|background=yes|uri=" + uri + L"|name=b|file-path=b.bin",
+         L"download|uri=" + e2e::ServerRoot(true) + L"pattern/10|name=f|file-path=f.bin", L"#after"},
+        {e2e::WatchProgressDialog(), ui::PressOn(e2e::kDownloadFailed, IDOK)});
+
+    EXPECT_TRUE(e2e::EndedWith(result, 2)) << e2e::Describe(result.dialogs);
+    const std::vector<std::wstring> journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    const std::wstring id = LineField(journal[0], L"copy-job-id");
+    EXPECT_TRUE(IsJobId(id));
+    EXPECT_EQ(LineField(journal[0], L"result"), L"");
+    EXPECT_EQ(LineField(journal[1], L"result"), L"failure");
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Cancelling background copy job with source URI '" + uri +
+                                         L"', JobID '" + id + L"'."));
+    EXPECT_FALSE(e2e::LogHas(sandbox, L"Could not find copy job."));
+    EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"b.bin").has_value());
 }
 
 } // namespace

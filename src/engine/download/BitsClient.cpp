@@ -37,27 +37,6 @@ void DeleteStaleTarget(const std::wstring& targetPath)
               targetPath.c_str(), attributes, error, FormatSystemMessage(error, nullptr, 0).c_str());
 }
 
-// A job that is neither acknowledged nor, for a background download, still under way has failed. BITS
-// retries a job in a transient error by itself, so a background job in that state is under way too.
-bool Succeeded(BG_JOB_STATE state, bool background)
-{
-    if (state == BG_JOB_STATE_ACKNOWLEDGED)
-        return true;
-    if (!background)
-        return false;
-    switch (state)
-    {
-    case BG_JOB_STATE_QUEUED:
-    case BG_JOB_STATE_CONNECTING:
-    case BG_JOB_STATE_TRANSFERRING:
-    case BG_JOB_STATE_TRANSIENT_ERROR:
-    case BG_JOB_STATE_TRANSFERRED:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void ShowDownloadFailed()
 {
     PavexMessageBox(LocalizedStringFromResources(MessageDownloadFailedTitle),
@@ -89,6 +68,25 @@ void LogJobError(IBackgroundCopyJob* job)
               static_cast<int>(context), description.OrEmpty());
 }
 } // namespace
+
+bool IsDownloadSuccess(BG_JOB_STATE state, bool background)
+{
+    if (state == BG_JOB_STATE_ACKNOWLEDGED)
+        return true;
+    if (!background)
+        return false;
+    switch (state)
+    {
+    case BG_JOB_STATE_QUEUED:
+    case BG_JOB_STATE_CONNECTING:
+    case BG_JOB_STATE_TRANSFERRING:
+    case BG_JOB_STATE_TRANSIENT_ERROR:
+    case BG_JOB_STATE_TRANSFERRED:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::wstring JobIdText(const GUID& id)
 {
@@ -126,7 +124,7 @@ bool BitsClient::Download(const std::wstring& uri, const std::wstring& displayNa
                        : RunForeground(uri, displayName, targetPath, jobId, foundExisting);
         BG_JOB_STATE state = BG_JOB_STATE_ERROR;
         CHECK_HRESULT(job->GetState(&state));
-        if (Succeeded(state, background))
+        if (IsDownloadSuccess(state, background))
             return true;
         LogJobError(job.Get());
         ShowDownloadFailed();
@@ -200,6 +198,8 @@ ComPtr<IBackgroundCopyJob> BitsClient::TakeOverBackgroundJob(const std::wstring&
         LOG_WARNING(kCategory, L"Could not find existing copy job with JobID '%s'.", backgroundId.c_str());
         return {};
     }
+    jobId = backgroundId;
+    foundExisting = true;
     BG_JOB_STATE state = BG_JOB_STATE_ERROR;
     CHECK_HRESULT(job->GetState(&state));
     LOG_INFO(kCategory, L"Found existing copy job with JobID '%s', state %d.", backgroundId.c_str(),
@@ -219,8 +219,6 @@ ComPtr<IBackgroundCopyJob> BitsClient::TakeOverBackgroundJob(const std::wstring&
         CHECK_HRESULT(job->SetPriority(BG_JOB_PRIORITY_FOREGROUND));
         RunProgressDialog(job.Get());
     }
-    jobId = backgroundId;
-    foundExisting = true;
     return job;
 }
 

@@ -43,6 +43,11 @@ class BitsClient
 // cancelled, and detaches it again. An error raised while starting the job is raised again.
 void RunProgressDialog(IBackgroundCopyJob* job);
 
+// How a download ended, from its job's state: acknowledged, or for a background download still under
+// way. BITS retries a job in a transient error by itself (a network that is not up yet), so a background
+// job in that state is under way too; suspended, error and cancelled fail.
+bool IsDownloadSuccess(BG_JOB_STATE state, bool background);
+
 // A job ID as stored on script lines: the GUID in registry format with upper-case letters.
 std::wstring JobIdText(const GUID& id);
 // The GUID of a stored job ID; the all-zero GUID for a text that is not one.

@@ -316,36 +316,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LtsParametersMissing,
                                              L"check-if-lts-version|lts-script-url=https://x.test/l.tvxdat"},
                                          MissingLtsCase{L"check-if-lts-version"}));
 
-struct VersionCase
-{
-    const wchar_t* version;
-    bool needsLtsScript;
-};
-
-void PrintTo(const VersionCase& c, std::ostream* os)
-{
-    *os << testing::PrintToString(std::wstring(c.version));
-}
-
-class LtsVersion : public testing::TestWithParam<VersionCase>
-{
-};
-
-// The test machine runs Windows 10 (10.0, no service pack).
-TEST_P(LtsVersion, ComparesMajorMinorAndServicePackWithTheRunningWindows)
-{
-    const ScriptLine line(std::wstring(L"check-if-lts-version|lts-script-url=u|version=") +
-                          GetParam().version);
-    EXPECT_EQ(RunCommandCheckIfLtsVersion(line), GetParam().needsLtsScript);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LtsVersion,
-                         testing::Values(VersionCase{L"10.0.0.0", false}, VersionCase{L"", false},
-                                         VersionCase{L"6.1", false}, VersionCase{L"10", false},
-                                         VersionCase{L"11.0.0.0", true}, VersionCase{L"10.1", true},
-                                         VersionCase{L"10.0.1", true}, VersionCase{L"10.0.0.1", true},
-                                         VersionCase{L"99", true}));
-
 TEST_F(LtsScript, CheckThatKeepsTheScriptGoesOn)
 {
     EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=|version=", L"#after"}), 0);

@@ -4,6 +4,28 @@
 
 namespace
 {
+TEST(DownloadOutcome, ForegroundNeedsAcknowledgedBackgroundNeedsAJobUnderWay)
+{
+    struct Case
+    {
+        BG_JOB_STATE state;
+        bool foreground;
+        bool background;
+    };
+    const Case cases[] = {
+        {BG_JOB_STATE_QUEUED, false, true},       {BG_JOB_STATE_CONNECTING, false, true},
+        {BG_JOB_STATE_TRANSFERRING, false, true}, {BG_JOB_STATE_SUSPENDED, false, false},
+        {BG_JOB_STATE_ERROR, false, false},       {BG_JOB_STATE_TRANSIENT_ERROR, false, true},
+        {BG_JOB_STATE_TRANSFERRED, false, true},  {BG_JOB_STATE_ACKNOWLEDGED, true, true},
+        {BG_JOB_STATE_CANCELLED, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsDownloadSuccess(c.state, false), c.foreground) << "state " << c.state;
+        EXPECT_EQ(IsDownloadSuccess(c.state, true), c.background) << "state " << c.state;
+    }
+}
+
 TEST(JobId, IsTheGuidInRegistryFormatWithUpperCaseLetters)
 {
     const GUID id = {0x1a2b3c4d, 0xabcd, 0xef01, {0xab, 0xcd, 0xef, 0x01, 0x23, 0x45, 0x67, 0x89}};

@@ -59,8 +59,15 @@ int wmain()
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring target = std::wstring(temp) + L"PavexDownloadBenchmark.bin";
+    const double megabytes = bytes / 1048576.0;
+    if (curlSeconds > 0)
+        std::printf("curl, same file, same server: %.2f s, %.1f MB/s\n", curlSeconds,
+                    megabytes / curlSeconds);
+    BitsClient client;
+    // The first download also pays for starting COM's BITS proxy, comctl32 and the dialog's fonts; the
+    // second one shows the steady cost of a transfer.
+    for (const char* pass : {"first (cold)", "second (warm)"})
     {
-        BitsClient client;
         std::wstring jobId;
         bool found = false;
         const double cpuBefore = ProcessCpuSeconds();
@@ -68,18 +75,14 @@ int wmain()
         const bool ok = client.Download(url, L"Benchmark file", target, false, jobId, found);
         const double seconds = Now() - start;
         const double cpu = ProcessCpuSeconds() - cpuBefore;
-        const double megabytes = bytes / 1048576.0;
-        std::printf("foreground download of %.0f MB through BITS with the progress dialog: %s\n", megabytes,
-                    ok ? "ok" : "FAILED");
-        std::printf("  BITS client: %.2f s, %.1f MB/s\n", seconds, megabytes / seconds);
+        std::printf("%s foreground download of %.0f MB through BITS with the progress dialog: %s\n", pass,
+                    megabytes, ok ? "ok" : "FAILED");
+        std::printf("  %.2f s, %.1f MB/s", seconds, megabytes / seconds);
         if (curlSeconds > 0)
-        {
-            std::printf("  curl:        %.2f s, %.1f MB/s\n", curlSeconds, megabytes / curlSeconds);
-            std::printf("  ratio BITS client / curl throughput: %.2f\n", curlSeconds / seconds);
-        }
+            std::printf(", throughput ratio to curl %.3f", curlSeconds / seconds);
         std::printf(
-            "  CPU time of the program during the transfer (dialog polling and notifications): %.3f s "
-            "(%.1f ms per second of transfer)\n",
+            "\n  CPU time of the program over the transfer (dialog polling, notifications, COM calls): "
+            "%.3f s, %.1f ms per second of transfer\n",
             cpu, 1000.0 * cpu / seconds);
     }
     DeleteFileW(target.c_str());

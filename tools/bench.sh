@@ -7,7 +7,12 @@ build="${PAVEX_BUILD_DIR:-$root/build}"
 # shellcheck source=tools/wine-session.sh
 source "$root/tools/wine-session.sh"
 wine_session_start "$build"
-echo "== PavexSetup.exe size: $(stat -c %s "$build/src/PavexSetup.exe") bytes (Release, stripped, statically linked)"
+# The program's size budget (docs/architecture.md "Build"); 1 KB = 1024 bytes.
+size=$(stat -c %s "$build/src/PavexSetup.exe")
+budget=$((400 * 1024))
+verdict="within budget"
+[ "$size" -le "$budget" ] || verdict="OVER BUDGET by $((size - budget)) bytes"
+echo "== PavexSetup.exe size: $size bytes ($((size / 1024)) KB) of $budget bytes (400 KB): $verdict (Release, stripped, statically linked)"
 # The download benchmark: a 200 MB file on the tests' HTTP server, fetched once by curl here for comparison.
 http_state="$build/bench-http"
 python3 "$root/tests/support/http_server.py" start "$http_state" >/dev/null

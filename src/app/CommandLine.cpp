@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ScriptInformation.h"
+#include "engine/Keywords.h"
 #include "logging/Log.h"
 
 namespace
@@ -62,23 +63,23 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
         }
 
         const std::wstring name = token.substr(1);
-        if (name == L"elevated")
+        if (name == Switches::Elevated)
         {
             engine.elevatedInstance = true;
             LOG_INFO(L"ParseCommandLine", L"Running elevated.");
         }
-        else if (name == L"scripturl")
+        else if (name == Switches::ScriptUrl)
         {
             showScriptInformation();
             scriptInformationShown = true;
         }
-        else if (name == L"quiet")
+        else if (name == Switches::Quiet)
         {
             engine.quiet = true;
             LOG_INFO(L"ParseCommandLine",
                      L"'quiet' switch specified, Windows Installer will be run with basic UI.");
         }
-        else if (name == L"background")
+        else if (name == Switches::Background)
         {
             engine.background = true;
             LOG_INFO(L"ParseCommandLine",

@@ -1,5 +1,6 @@
 #include "app/ProcessEntry.h"
 
+#include "app/DllRedirection.h"
 #include "app/ModuleVersion.h"
 #include "app/OsVersion.h"
 #include "app/RestartOffer.h"
@@ -124,6 +125,12 @@ ExitCode RunProcess(HINSTANCE instance)
 {
     // First of all: a DLL planted beside the program (say in a Downloads folder) is never loaded.
     RestrictDllSearchToSystem32();
+    // Redirection would override even that; nothing has been loaded at run time yet.
+    if (DllRedirectionPresent())
+    {
+        ShowDllRedirectionRefusal();
+        return ExitFail;
+    }
     InitializeModule(instance);
     const ExitCode returnCode = CallEndingUnexpectedErrorsWithFail(RunInitialisedProcess);
     ShutdownLogging();

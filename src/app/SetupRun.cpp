@@ -6,6 +6,7 @@
 #include "app/StartupFolders.h"
 #include "app/UniqueInstance.h"
 #include "commands/CommandTable.h"
+#include "commands/elevation/ElevatedSection.h"
 #include "engine/ProcessElevation.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptProcessor.h"
@@ -72,8 +73,9 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     std::vector<std::wstring> positional;
     if (!ParseCommandLine(commandLine, positional, engine))
         return ExitSuccess;
+    // A copy that ended with 0 would have its parent take the section for done.
     if (!AskLanguageOnFirstRun(engine, productKeyPresent))
-        return ExitSuccess;
+        return engine.elevatedInstance ? ExitFail : ExitSuccess;
     engine.transforms.SetLanguageTransform(UiLanguage());
     SetSetupDirectory(engine);
     SetMsiDirectory(engine);
@@ -98,5 +100,6 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     BitsClient downloads;
     ProcessorSeams product{CommandTable(), &downloads};
     product.cancelDownloadJobs = [&downloads] { downloads.CancelBackgroundCopyJobs(); };
+    product.delegatedStep = &DelegatedCommandStep;
     return RunSetup(engine, commandLine, productKeyPresent, product);
 }

@@ -24,7 +24,7 @@ BOOL ExitWindowsOrRecord(UINT flags, DWORD reason)
         UniqueFileHandle file(CreateFileW(record->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         char line[64];
-        const int length = std::snprintf(line, sizeof(line), "ExitWindowsEx 0x%X 0x%lX\r\n", flags, reason);
+        const int length = _snprintf(line, sizeof(line) - 1, "ExitWindowsEx 0x%X 0x%lX\r\n", flags, reason);
         DWORD written = 0;
         return file && WriteFile(file.Get(), line, static_cast<DWORD>(length), &written, nullptr);
     }

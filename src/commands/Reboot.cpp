@@ -15,10 +15,15 @@ namespace
 constexpr wchar_t kCategory[] = L"RunCommandReboot";
 } // namespace
 
+bool IsRestartWanted(const ScriptLine& line, bool pending)
+{
+    return pending || line.IsYes(Params::Force);
+}
+
 bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pending, bool linesFollow)
 {
     line.Set(Params::Result, Words::Success);
-    if (!pending && !line.IsYes(Params::Force))
+    if (!IsRestartWanted(line, pending))
     {
         LOG_INFO(kCategory, L"No reboots pending, not restarting.");
         return false;
@@ -39,6 +44,14 @@ StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
     SetupEngine& engine = run.engine;
     const bool pending = engine.lastElevatedExitCode == ExitRebootNow || engine.rebootFlag == RebootNow ||
                          (engine.rebootFlag == RebootWhenConvenient && !engine.elevatedInstance);
+    if (engine.abortFlag && IsRestartWanted(line, pending))
+    {
+        // An earlier command failed: resuming the script after the restart, or asking for one as if setup
+        // had completed, would hide that. The run ends as `abort` ends it.
+        LOG_WARNING(kCategory, L"An earlier command failed, not flagging for restart; the run ends.");
+        DeleteRegistryRunOnce(Words::PavexSetup);
+        return StepOutcome::EndRun(ExitFail, true);
+    }
     const bool linesFollow = engine.currentLineIndex + 1 < run.lineCount;
     if (!RunCommandReboot(line, run.paths.output, pending, linesFollow))
         return StepOutcome::Continue();

@@ -3,7 +3,6 @@
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
-#include "logging/Log.h"
 
 StepOutcome SaveStep(ScriptRun& run, ScriptLine&)
 {
@@ -16,13 +15,6 @@ StepOutcome SaveStep(ScriptRun& run, ScriptLine&)
 StepOutcome EndIfStep(ScriptRun& run, ScriptLine& line)
 {
     run.CloseNearestOpenConditional();
-    line.Set(Params::Result, Words::Success);
-    return StepOutcome::Continue();
-}
-
-StepOutcome NotYetHandledStep(ScriptRun&, ScriptLine& line)
-{
-    LOG_WARNING(L"Run", L"Unhandled command: '%s'.", line.Serialize().c_str());
     line.Set(Params::Result, Words::Success);
     return StepOutcome::Continue();
 }

@@ -5,7 +5,3 @@
 
 StepOutcome SaveStep(ScriptRun& run, ScriptLine& line);
 StepOutcome EndIfStep(ScriptRun& run, ScriptLine& line);
-
-// A keyword whose command is not built yet: logged as unhandled and marked "success", as a keyword
-// without a row is.
-StepOutcome NotYetHandledStep(ScriptRun& run, ScriptLine& line);

@@ -49,6 +49,8 @@ struct CommandRow
     const wchar_t* keyword;
     CommandStep step;
     CommandKind kind = CommandKind::Plain;
+    // Handed to the elevated copy while a section needs elevation (ProcessorSeams::delegatedStep).
+    bool delegable = false;
 };
 
 using CommandTableView = std::span<const CommandRow>;

@@ -2,10 +2,12 @@
 
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
-#include "platform/FindFile.h"
+#include "logging/Utf.h"
 #include "reporting/Errors.h"
 
 #include <windows.h>
+
+#include <cwctype>
 
 namespace
 {
@@ -15,31 +17,21 @@ std::wstring JoinArguments(std::wstring commandLine, const std::wstring& argumen
         commandLine += L' ' + argumentText;
     return commandLine;
 }
-} // namespace
 
-std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line, const std::wstring& prefix,
-                              std::wstring argumentText, bool& error, bool forceNoQuotes)
+// "C:..." or "\\server\...": anything else is relative to the working folder.
+bool HasDriveOrUncPrefix(const std::wstring& path)
 {
-    std::wstring program = line.Get(L"program");
-    if (program.empty())
-        ThrowError(E_FAIL, __FILE_NAME__, __LINE__);
+    const bool drive = path.size() >= 2 && iswalpha(path[0]) && path[1] == L':';
+    return drive || path.rfind(L"\\\\", 0) == 0;
+}
 
-    const bool expanded = MakeSpecialFolderPath(engine, program, error);
-    if (error)
-        return JoinArguments(prefix, argumentText);
-    if (!expanded && !PathExists(program))
-        program = engine.workingFolder + program;
-
-    std::wstring commandLine = prefix;
-    if (program.find(L' ') != std::wstring::npos)
-        commandLine += L'"' + program + L'"';
-    else
-        commandLine += program;
-
+// arg<N> and arg-quoted<N> from 1 while the numbers are continuous; arg<N> wins.
+void AppendNumberedArguments(const ScriptLine& line, std::wstring& argumentText, bool forceNoQuotes)
+{
     for (int number = 1;; ++number)
     {
-        const std::wstring plainName = L"arg" + std::to_wstring(number);
-        const std::wstring quotedName = L"arg-quoted" + std::to_wstring(number);
+        const std::wstring plainName = L"arg" + DecimalText(number);
+        const std::wstring quotedName = L"arg-quoted" + DecimalText(number);
         if (line.Has(plainName))
             AddArgument(line, plainName, argumentText, false, forceNoQuotes);
         else if (line.Has(quotedName))
@@ -47,7 +39,43 @@ std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line,
         else
             break;
     }
-    return JoinArguments(std::move(commandLine), argumentText);
+}
+
+// The program as the command line shows it (quoted when it holds a space); empty with `error` set when
+// it names an unknown special folder.
+std::wstring ResolvedProgram(const SetupEngine& engine, const ScriptLine& line, bool& error)
+{
+    std::wstring program = line.Get(L"program");
+    if (program.empty())
+        ThrowError(E_FAIL, __FILE_NAME__, __LINE__);
+    const bool expanded = MakeSpecialFolderPath(engine, program, error);
+    if (error)
+        return std::wstring();
+    if (!expanded && !HasDriveOrUncPrefix(program))
+        program = engine.workingFolder + program;
+    return program.find(L' ') != std::wstring::npos ? L'"' + program + L'"' : program;
+}
+} // namespace
+
+ProgramCommand BuildProgramCommand(const SetupEngine& engine, const ScriptLine& line, bool forceNoQuotes)
+{
+    ProgramCommand command;
+    command.program = ResolvedProgram(engine, line, command.unknownFolder);
+    if (command.unknownFolder)
+        return command;
+    AppendNumberedArguments(line, command.arguments, forceNoQuotes);
+    command.commandLine = JoinArguments(command.program, command.arguments);
+    return command;
+}
+
+std::wstring BuildCommandLine(const SetupEngine& engine, const ScriptLine& line, const std::wstring& prefix,
+                              std::wstring argumentText, bool& error, bool forceNoQuotes)
+{
+    const std::wstring program = ResolvedProgram(engine, line, error);
+    if (error)
+        return JoinArguments(prefix, argumentText);
+    AppendNumberedArguments(line, argumentText, forceNoQuotes);
+    return JoinArguments(prefix + program, argumentText);
 }
 
 void AddArgument(const ScriptLine& line, const std::wstring& parameterName, std::wstring& argumentText,

@@ -133,3 +133,12 @@ inline constexpr wchar_t IconNone[] = L"none";
 // The program's RunOnce registry value, also named in messages.
 inline constexpr wchar_t PavexSetup[] = L"PavexSetup";
 } // namespace Words
+
+// Command-line switches, written after '/' or '-'.
+namespace Switches
+{
+inline constexpr wchar_t Elevated[] = L"elevated";
+inline constexpr wchar_t ScriptUrl[] = L"scripturl";
+inline constexpr wchar_t Quiet[] = L"quiet";
+inline constexpr wchar_t Background[] = L"background";
+} // namespace Switches

@@ -106,6 +106,14 @@ std::wstring LanguageTransforms::GetTransformOverride(const ScriptLine& line) co
 {
     // Text that is not a number reads as 0, which no transform has.
     const long id = std::wcstol(line.Get(TransformLangIdParameter).c_str(), nullptr, 10);
+    // English is the packages' own language: a line that asks for it gets no transform at all.
+    if (id == English)
+    {
+        LOG_INFO(L"GetTransformOverride",
+                 L"Using no transform, as specified by the '%s' parameter's 0x%04x value.",
+                 TransformLangIdParameter, static_cast<unsigned>(id));
+        return std::wstring();
+    }
     const auto entry = (id >= 0 && id <= 0xFFFF) ? m_table.find(static_cast<LANGID>(id)) : m_table.end();
     if (entry != m_table.end() && !entry->second.empty())
     {

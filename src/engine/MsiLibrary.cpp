@@ -1,5 +1,7 @@
 #include "engine/MsiLibrary.h"
 
+#include "engine/CertificateContext.h"
+#include "platform/Seams.h"
 #include "reporting/Errors.h"
 
 namespace
@@ -32,5 +34,58 @@ INSTALLUILEVEL SetInternalUI(INSTALLUILEVEL level, HWND* window)
 {
     static const auto function = MsiProcedure<decltype(&::MsiSetInternalUI)>("MsiSetInternalUI");
     return function(level, window);
+}
+
+HRESULT GetFileSignatureInformation(const wchar_t* path, DWORD flags)
+{
+    static const auto function =
+        MsiProcedure<decltype(&::MsiGetFileSignatureInformationW)>("MsiGetFileSignatureInformationW");
+    CertificateContext certificate;
+    HRESULT result = function(path, flags, certificate.Receive(), nullptr, nullptr);
+    // The seam only turns a verified signature into a failure, never the other way round.
+    if (const auto seamed = seams::MsiSignatureResult(); seamed && result == S_OK)
+        result = static_cast<HRESULT>(*seamed);
+    return result;
+}
+
+UINT InstallProduct(const wchar_t* packagePath, const wchar_t* commandLine)
+{
+    static const auto function = MsiProcedure<decltype(&::MsiInstallProductW)>("MsiInstallProductW");
+    UINT result = function(packagePath, commandLine);
+    if (const auto seamed = seams::MsiInstallResult(); seamed && result == ERROR_SUCCESS)
+        result = static_cast<UINT>(*seamed);
+    return result;
+}
+
+UINT EnumRelatedProducts(const wchar_t* upgradeCode, DWORD index, wchar_t* productCode)
+{
+    static const auto function =
+        MsiProcedure<decltype(&::MsiEnumRelatedProductsW)>("MsiEnumRelatedProductsW");
+    return function(upgradeCode, 0, index, productCode);
+}
+
+UINT GetProductInfo(const wchar_t* productCode, const wchar_t* property, wchar_t* buffer, DWORD* size)
+{
+    static const auto function = MsiProcedure<decltype(&::MsiGetProductInfoW)>("MsiGetProductInfoW");
+    return function(productCode, property, buffer, size);
+}
+
+UINT ReinstallProduct(const wchar_t* productCode, DWORD reinstallMode)
+{
+    static const auto function = MsiProcedure<decltype(&::MsiReinstallProductW)>("MsiReinstallProductW");
+    return function(productCode, reinstallMode);
+}
+
+UINT ConfigureProductEx(const wchar_t* productCode, int installLevel, INSTALLSTATE state,
+                        const wchar_t* commandLine)
+{
+    static const auto function = MsiProcedure<decltype(&::MsiConfigureProductExW)>("MsiConfigureProductExW");
+    return function(productCode, installLevel, state, commandLine);
+}
+
+UINT EnableLog(DWORD logMode, const wchar_t* logFile, DWORD attributes)
+{
+    static const auto function = MsiProcedure<decltype(&::MsiEnableLogW)>("MsiEnableLogW");
+    return function(logMode, logFile, attributes);
 }
 } // namespace Msi

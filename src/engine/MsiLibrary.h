@@ -23,4 +23,16 @@ template <typename FunctionPointer> FunctionPointer MsiProcedure(const char* nam
 namespace Msi
 {
 INSTALLUILEVEL SetInternalUI(INSTALLUILEVEL level, HWND* window);
+
+// MsiGetFileSignatureInformationW without a hash buffer; the certificate context is released at once.
+// The signature seam may replace a verified result by the code it names.
+HRESULT GetFileSignatureInformation(const wchar_t* path, DWORD flags);
+// MsiInstallProductW; the install seam may replace a successful result by the code it names.
+UINT InstallProduct(const wchar_t* packagePath, const wchar_t* commandLine);
+UINT EnumRelatedProducts(const wchar_t* upgradeCode, DWORD index, wchar_t* productCode);
+UINT GetProductInfo(const wchar_t* productCode, const wchar_t* property, wchar_t* buffer, DWORD* size);
+UINT ReinstallProduct(const wchar_t* productCode, DWORD reinstallMode);
+UINT ConfigureProductEx(const wchar_t* productCode, int installLevel, INSTALLSTATE state,
+                        const wchar_t* commandLine);
+UINT EnableLog(DWORD logMode, const wchar_t* logFile, DWORD attributes);
 } // namespace Msi

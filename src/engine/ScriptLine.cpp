@@ -77,6 +77,11 @@ void ScriptLine::Set(const std::wstring& name, const std::wstring& value)
     m_fields[name] = value;
 }
 
+void ScriptLine::Remove(const std::wstring& name)
+{
+    m_fields.erase(name);
+}
+
 bool ScriptLine::IsYes(const std::wstring& name) const
 {
     return Get(name) == Words::Yes;

@@ -18,6 +18,7 @@ class ScriptLine
     const std::wstring& Get(const std::wstring& name) const;
     bool Has(const std::wstring& name) const;
     void Set(const std::wstring& name, const std::wstring& value);
+    void Remove(const std::wstring& name);
 
     const std::wstring& Command() const { return Get(std::wstring()); }
     // True only when the parameter's value is exactly "yes".

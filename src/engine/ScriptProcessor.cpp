@@ -76,6 +76,8 @@ StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const std::wstring& co
         line.Set(Params::Result, Words::Failure);
     if (run.pendingEndIfCount > 0)
         return SkipInsideBlock(run, line, command);
+    if (row != nullptr && row->delegable && run.engine.elevationRequired && run.seams.delegatedStep)
+        return run.seams.delegatedStep(run, line);
     if (row != nullptr)
         return row->step(run, line);
     return UnhandledCommand(line, command, text);

@@ -5,7 +5,10 @@
 #include "engine/CommandDispatch.h"
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 class BitsClient;
@@ -27,6 +30,8 @@ struct ProcessorSeams
     BitsClient* downloads = nullptr;
     // Cancels the download client's background jobs when the run fails.
     std::function<void()> cancelDownloadJobs = [] {};
+    // Runs a delegable command while the elevation-required flag is set; without it the command runs here.
+    CommandStep delegatedStep = nullptr;
 };
 
 struct ScriptRun
@@ -54,7 +59,19 @@ struct ScriptRun
     // After the script lines were replaced: lines before index are taken as they now stand.
     void ScriptReplaced(int index);
 
+    // An object that commands share for the length of this run, made on first use and released when
+    // the run ends (one per type).
+    template <typename T> T& PerRun()
+    {
+        std::shared_ptr<void>& slot = m_perRunObjects[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
   private:
+    std::map<std::type_index, std::shared_ptr<void>> m_perRunObjects;
+
     // Indices of stored conditional lines without "success", ascending. A step may mark earlier lines
     // "success" behind the processor's back (they are dropped when met) but must not reopen one.
     std::vector<int> m_openConditionals;

@@ -2,6 +2,7 @@
 
 #include "logging/Log.h"
 #include "logging/LogRegistry.h"
+#include "logging/Utf.h"
 
 #include <shlobj.h>
 
@@ -105,7 +106,7 @@ std::vector<LogColumn> ReadLogColumns(HKEY processKey)
     for (std::size_t n = 1; n <= LogColumnCount; ++n)
     {
         const std::optional<std::wstring> name =
-            ReadLogString(columnsKey.Get(), std::to_wstring(n).c_str(), 2 * MAX_PATH);
+            ReadLogString(columnsKey.Get(), DecimalText(static_cast<long long>(n)).c_str(), 2 * MAX_PATH);
         const std::optional<LogColumn> column = name ? FindLogColumn(*name) : std::nullopt;
         if (!column)
             break;

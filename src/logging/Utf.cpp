@@ -145,3 +145,9 @@ std::string Utf16ToUtf8(std::wstring_view text)
     }
     return out;
 }
+
+std::wstring DecimalText(long long value)
+{
+    const std::string digits = std::to_string(value);
+    return std::wstring(digits.begin(), digits.end());
+}

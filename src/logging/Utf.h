@@ -11,3 +11,7 @@ std::wstring Utf8ToUtf16(std::string_view text);
 
 // Surrogate pairs are combined; an unpaired surrogate is encoded as its own value.
 std::string Utf16ToUtf8(std::wstring_view text);
+
+// The decimal digits of a number. std::to_wstring would format through the C runtime's printf, which
+// links its floating-point formatting (some 25 KB) into the program.
+std::wstring DecimalText(long long value);

@@ -1,6 +1,8 @@
 // One-line descriptions of caught errors for the log.
 #include "reporting/Errors.h"
 
+#include "logging/Utf.h"
+
 #include <string>
 
 namespace
@@ -101,7 +103,7 @@ std::wstring DescribeComError(const _com_error& error, const char* sourceFile, i
     if (!source.empty() || !interfaceName.empty())
         text += L")";
     if (sourceFile)
-        text += L"[" + Widen(sourceFile) + L"(" + std::to_wstring(sourceLine) + L")]";
+        text += L"[" + Widen(sourceFile) + L"(" + DecimalText(sourceLine) + L")]";
     return text;
 }
 

@@ -34,6 +34,7 @@ enum MessageId : DWORD
     MessageLanguageKorean = 306,
     MessageLanguageChineseSimplified = 307,
     MessageLanguageChineseTraditional = 308,
+    MessageDllRedirectionRefused = 320, // a ".local" folder or file beside the program: setup refuses to run
 };
 
 // Message box styles. The program's own icon (MB_USERICON) unless an icon word replaces it.

@@ -68,16 +68,17 @@ inline std::vector<std::wstring> JournalFiles()
     return names;
 }
 
-// A copy of the Sleeper test program under a chosen path, started and sleeping for a minute, so that a
-// process of that name runs beside the program under test. It is ended when the object goes.
+// A copy of the Sleeper test program under a chosen path, started and sleeping for a minute (or the
+// milliseconds given), so that a process of that name runs beside the program under test. It is ended
+// when the object goes.
 class SleepingProcess
 {
   public:
-    explicit SleepingProcess(const std::wstring& path)
+    explicit SleepingProcess(const std::wstring& path, DWORD sleepMs = 60000)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::filesystem::copy_file(SleeperExePath(), path, std::filesystem::copy_options::overwrite_existing);
-        std::wstring commandLine = L"\"" + path + L"\" 60000";
+        std::wstring commandLine = L"\"" + path + L"\" " + std::to_wstring(sleepMs);
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION started{};
@@ -101,6 +102,11 @@ class SleepingProcess
 
     bool Started() const { return static_cast<bool>(m_process); }
     DWORD Id() const { return m_id; }
+    // True when the process has ended (by itself or terminated) within the bound.
+    bool WaitUntilEnded(DWORD timeoutMs = 10000) const
+    {
+        return WaitForSingleObject(m_process.Get(), timeoutMs) == WAIT_OBJECT_0;
+    }
 
   private:
     // A process enters the process list under its name only as it starts: wait for that, bounded.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 
@@ -104,6 +106,24 @@ TEST_F(GermanUser, OverrideWinsOverTheUserLanguage)
     ASSERT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
     EXPECT_EQ(result.dialogs[0].caption, L"Solmar Setup");
     EXPECT_EQ(result.exitCode, 0u);
+}
+
+// The refusal to run beside a ".local" redirection comes before the UI language is chosen and speaks the
+// user's language all the same.
+TEST_F(GermanUser, TheDllRedirectionRefusalSpeaksGerman)
+{
+    e2e::Sandbox sandbox(L"UserLanguage");
+    std::filesystem::create_directory(sandbox.ExePath() + L".local");
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(e2e::TableMessage(L"de", 320), IDOK)};
+    const e2e::RunResult result = sandbox.Run(options);
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
+    ASSERT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.dialogs[0].caption, e2e::TableMessage(L"de", 215));
+    EXPECT_EQ(result.dialogs[0].text, e2e::TableMessage(L"de", 320));
+    EXPECT_EQ(result.exitCode, 2u);
 }
 
 } // namespace

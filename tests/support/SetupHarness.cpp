@@ -112,9 +112,29 @@ std::wstring SleeperExePath()
     return kSleeperExe;
 }
 
+std::wstring ProgramStubExePath()
+{
+    return kProgramStubExe;
+}
+
+std::wstring RunUnelevatedExePath()
+{
+    return kRunUnelevatedExe;
+}
+
 std::wstring PlantedDllPath()
 {
     return kPlantedDll;
+}
+
+std::wstring EventWaiterExePath()
+{
+    return kEventWaiterExe;
+}
+
+std::wstring TakeownFixturePath()
+{
+    return kTakeownFixtureExe;
 }
 
 std::wstring LoadLibraryProbeExePath()

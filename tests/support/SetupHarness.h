@@ -38,6 +38,10 @@ std::wstring BoxShowExePath();
 std::wstring SleeperExePath();          // a windowless program that sleeps for the milliseconds it is given
 std::wstring PlantedDllPath();          // a DLL that leaves "<its path>.loaded" behind when loaded
 std::wstring LoadLibraryProbeExePath(); // loads the DLLs named on its command line the default way
+std::wstring ProgramStubExePath();      // records its command line, exits with a chosen code (see its source)
+std::wstring RunUnelevatedExePath();    // runs the rest of its command line without administrator rights
+std::wstring EventWaiterExePath();      // the waiting side of `set-event` (see EventWaiter.cpp)
+std::wstring TakeownFixturePath();      // a takeown.exe that records its command line (TakeownFixture.cpp)
 
 // A fresh folder per test under C:\pavex-e2e with a copy of PavexSetup.exe, and a clean per-user
 // state: no logging, language or product keys, no setup directory, logging pointed into the folder.

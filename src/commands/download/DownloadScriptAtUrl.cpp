@@ -1,7 +1,7 @@
 #include "commands/download/DownloadScriptAtUrl.h"
 
-#include "commands/WindowsService.h"
 #include "commands/download/DownloadPaths.h"
+#include "commands/system/StartWindowsService.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
 #include "engine/download/BitsClient.h"

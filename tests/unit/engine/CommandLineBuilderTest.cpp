@@ -173,6 +173,50 @@ TEST(BuildCommandLine, ExistingProgramKeepsItsPath)
     EXPECT_EQ(commandLine, program.find(L' ') == std::wstring::npos ? program : L'"' + program + L'"');
 }
 
+// Only a drive or UNC prefix keeps a path as it is; anything else comes from the working folder, even
+// when the current directory (which an elevated copy inherits) holds a file of that path.
+TEST(BuildCommandLine, OnlyDriveAndUncPathsStayOutsideTheWorkingFolder)
+{
+    const ScratchFolder scratch;
+    WriteEmptyFile(scratch.File(L"tool.exe"));
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(scratch.Path().c_str()));
+    SetupEngine engine;
+    engine.workingFolder = L"C:\\Media\\";
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"tool.exe", L"C:\\Media\\tool.exe"},
+        {L"sub\\t.exe", L"C:\\Media\\sub\\t.exe"},
+        {L"D:\\missing\\t.exe", L"D:\\missing\\t.exe"},
+        {L"\\\\server\\share\\t.exe", L"\\\\server\\share\\t.exe"},
+    };
+    for (const auto& [program, expected] : cases)
+    {
+        bool error = true;
+        EXPECT_EQ(BuildCommandLine(engine, MakeLine({{L"program", program}}), L"", L"", error, false),
+                  expected);
+        EXPECT_FALSE(error);
+    }
+    SetCurrentDirectoryW(previous);
+}
+
+TEST(BuildProgramCommand, KeepsTheProgramAndItsArgumentsApart)
+{
+    SetupEngine engine;
+    engine.workingFolder = L"C:\\My Media\\";
+    const ProgramCommand command = BuildProgramCommand(
+        engine, MakeLine({{L"program", L"t.exe"}, {L"arg1", L"a b"}, {L"arg-quoted2", L"c"}}), false);
+    EXPECT_FALSE(command.unknownFolder);
+    EXPECT_EQ(command.program, L"\"C:\\My Media\\t.exe\"");
+    EXPECT_EQ(command.arguments, L"\"a b\" \"c\"");
+    EXPECT_EQ(command.commandLine, L"\"C:\\My Media\\t.exe\" \"a b\" \"c\"");
+
+    const ProgramCommand unknown =
+        BuildProgramCommand(engine, MakeLine({{L"program", L"%Nope%\\t.exe"}}), false);
+    EXPECT_TRUE(unknown.unknownFolder);
+    EXPECT_TRUE(unknown.program.empty());
+}
+
 TEST(BuildCommandLine, EmptyProgramRaises)
 {
     SetupEngine engine;

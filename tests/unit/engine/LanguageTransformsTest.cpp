@@ -113,11 +113,16 @@ TEST_F(GetTransformOverrideTest, SupportedIdReplacesTheUiLanguageTransform)
 
 TEST_F(GetTransformOverrideTest, UnsupportedIdKeepsTheUiLanguageTransform)
 {
-    EXPECT_EQ(OverrideOn(1031, L"1033"), L"de-de.mst");
     EXPECT_EQ(OverrideOn(1031, L"french"), L"de-de.mst");
     EXPECT_EQ(OverrideOn(1031, L""), L"de-de.mst");
     EXPECT_EQ(OverrideOn(1031, L"0x040C"), L"de-de.mst");
     EXPECT_EQ(OverrideOn(1033, L"1049"), L"");
+}
+
+TEST_F(GetTransformOverrideTest, EnglishMeansNoTransform)
+{
+    EXPECT_EQ(OverrideOn(1031, L"1033"), L"");
+    EXPECT_EQ(OverrideOn(1033, L"1033"), L"");
 }
 
 TEST_F(GetTransformOverrideTest, IdIsNotTruncatedTo16Bits)

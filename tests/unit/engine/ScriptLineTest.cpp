@@ -75,6 +75,15 @@ TEST(ScriptLine, SerializesCommandFirstThenNamesInOrder)
     EXPECT_EQ(line.Serialize(), L"x|a=1|b=2|result=success");
 }
 
+TEST(ScriptLine, RemovedFieldIsNoLongerWritten)
+{
+    ScriptLine line(L"x|result=failure|a=1");
+    line.Remove(L"result");
+    line.Remove(L"absent");
+    EXPECT_FALSE(line.Has(L"result"));
+    EXPECT_EQ(line.Serialize(), L"x|a=1");
+}
+
 TEST(ScriptLine, SerializesNamedFieldsOnlyWithoutCommand)
 {
     ScriptLine line(L"x=1|result=");

@@ -472,9 +472,10 @@ Lines ModelRun(Lines lines, bool background)
                 }
                 line.Set(L"result", L"success");
             }
-            else if (command == L"if-not-background")
+            else if (command == L"if-not-background" || command == L"if-installed")
             {
-                if (background)
+                // if-installed without an upgrade code or a version never enters its block.
+                if (background || command == L"if-installed")
                 {
                     line.Set(L"result", L"success");
                     ++pending;
@@ -482,7 +483,7 @@ Lines ModelRun(Lines lines, bool background)
             }
             else if (!command.empty())
             {
-                line.Set(L"result", L"success"); // comments and unhandled commands, if-installed among them
+                line.Set(L"result", L"success"); // comments and unhandled commands
             }
         }
         lines[i] = line.Serialize();

@@ -47,6 +47,7 @@ std::vector<DWORD> MessageIds()
         ids.push_back(id);
     for (DWORD id = 301; id <= 308; ++id)
         ids.push_back(id);
+    ids.push_back(320); // the refusal to run beside a ".local" redirection
     return ids;
 }
 

@@ -1,4 +1,4 @@
-#include "app/InstallerUiLevel.h"
+#include "engine/InstallerUiLevel.h"
 
 #include "engine/MsiLibrary.h"
 #include "logging/Log.h"

@@ -1,0 +1,120 @@
+#include "commands/elevation/ElevatedInstance.h"
+
+#include "commands/elevation/ExecuteElevated.h"
+#include "engine/Keywords.h"
+#include "engine/ScriptFile.h"
+#include "engine/ScriptLine.h"
+#include "engine/ScriptRun.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+#include "logging/Utf.h"
+#include "reporting/Errors.h"
+#include "ui/MessageIds.h"
+#include "ui/Messages.h"
+
+#include <vector>
+
+namespace
+{
+constexpr wchar_t Category[] = L"SpawnElevatedInstance";
+
+std::wstring ProgramPath()
+{
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;)
+    {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        CHECK_LAST_ERROR(length != 0);
+        if (length < path.size())
+            return std::wstring(path.data(), length);
+        path.resize(path.size() * 2);
+    }
+}
+
+ExitCode FoldExitCode(SetupEngine& engine, DWORD code)
+{
+    switch (code)
+    {
+    case ExitSuccess:
+        LOG_INFO(Category, L"Elevated process returned exit code 0 (success).");
+        return ExitSuccess;
+    case ExitRetry:
+        LOG_INFO(Category, L"Elevated process returned exit code 1 (retry).");
+        return ExitRetry;
+    case ExitFail:
+        LOG_INFO(Category, L"Elevated process returned exit code 2 (fail), aborting.");
+        return ExitFail;
+    case ExitReboot:
+        LOG_INFO(Category,
+                 L"Elevated process returned exit code 3 (reboot), flagging for reboot required when "
+                 L"convenient.");
+        RaiseRebootFlag(engine, RebootWhenConvenient);
+        return ExitReboot;
+    case ExitRebootNow:
+        LOG_INFO(Category,
+                 L"Elevated process returned exit code 4 (rebootnow), flagging for reboot required as "
+                 L"soon as possible.");
+        RaiseRebootFlag(engine, RebootNow);
+        return ExitRebootNow;
+    default:
+        // The copy did not end through its own exit: nothing it did can be counted on.
+        LOG_INFO(Category, L"Elevated process returned exit code 0x%X, aborting.", code);
+        return ExitFail;
+    }
+}
+} // namespace
+
+std::wstring ElevatedInstanceParameters(const std::wstring& outputPath, int sequence, DWORD parentProcessId,
+                                        bool quiet, bool background)
+{
+    std::wstring parameters = std::wstring(L"/") + Switches::Elevated + L" \"" + outputPath + L"\" " +
+                              DecimalText(sequence) + L' ' + DecimalText(parentProcessId);
+    if (quiet)
+        parameters += std::wstring(L" /") + Switches::Quiet;
+    if (background)
+        parameters += std::wstring(L" /") + Switches::Background;
+    return parameters;
+}
+
+ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
+{
+    SetupEngine& engine = run.engine;
+    if (engine.backgroundRetry)
+    {
+        LOG_INFO(
+            Category,
+            L"Elevation required during a background installation, aborting with 'retry' exit code (%d).",
+            static_cast<int>(ExitRetry));
+        line.Set(Params::Result, Words::Failure);
+        return ExitRetry;
+    }
+    if (run.paths.output.empty())
+    {
+        LOG_ERROR(Category, L"Attempting to spawn an elevated instance without a target script file.");
+        return ExitFail;
+    }
+
+    SaveCommands(engine, run.paths.output);
+    const int sequence = engine.spawnCounter++;
+    const UniqueHandle process = ExecuteElevated(
+        ProgramPath(), ElevatedInstanceParameters(run.paths.output, sequence, GetCurrentProcessId(),
+                                                  engine.quiet, engine.background));
+    if (!process)
+    {
+        LOG_ERROR(Category, L"ShellExecuteEx failed to return a process handle.");
+        if (!engine.elevationMessage.empty())
+            PavexMessageBox(engine.elevationTitle, engine.elevationMessage, line.Get(Params::Icon),
+                            BoxStyleDefault);
+        line.Set(Params::Result, Words::Failure);
+        return ExitFail;
+    }
+
+    CHECK_LAST_ERROR(WaitForSingleObject(process.Get(), INFINITE) != WAIT_FAILED);
+    DWORD code = 0;
+    CHECK_LAST_ERROR(GetExitCodeProcess(process.Get(), &code) != FALSE);
+    engine.lastElevatedExitCode = static_cast<int>(code);
+    const ExitCode folded = FoldExitCode(engine, code);
+    const bool done = folded == ExitSuccess || folded == ExitReboot || folded == ExitRebootNow;
+    line.Set(Params::Result, done ? Words::Success : Words::Failure);
+    return folded;
+}

@@ -1,0 +1,142 @@
+#include "commands/elevation/ElevatedSection.h"
+
+#include "commands/elevation/ElevatedInstance.h"
+#include "engine/Keywords.h"
+#include "engine/ScriptLine.h"
+#include "engine/ScriptRun.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+#include "reporting/Errors.h"
+#include "ui/Messages.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr wchar_t Category[] = L"Run";
+
+bool EndsAtPathBoundary(const std::wstring& longer, const std::wstring& shorter)
+{
+    if (shorter.size() >= longer.size() || !longer.ends_with(shorter))
+        return false;
+    const wchar_t before = longer[longer.size() - shorter.size() - 1];
+    const wchar_t first = shorter.front();
+    return before == L'/' || before == L'\\' || first == L'/' || first == L'\\';
+}
+
+void CloseEarlierDownload(ScriptRun& run, int start, const std::wstring& uri)
+{
+    for (int index = start - 1; index >= 0; --index)
+    {
+        ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
+        if (earlier.Command() != Commands::Download || !SameDownloadUri(earlier.Get(Params::Uri), uri))
+            continue;
+        LOG_INFO(Category, L"Setting result for line number %d: '%s' with %s '%s' to '%s'.", index,
+                 Commands::Download, Params::Uri, earlier.Get(Params::Uri).c_str(), Words::Success);
+        earlier.Set(Params::Result, Words::Success);
+        run.StoreLine(index, earlier);
+        return;
+    }
+}
+} // namespace
+
+StepOutcome RequiresElevationStep(ScriptRun& run, ScriptLine& line)
+{
+    SetupEngine& engine = run.engine;
+    // Shown only when the copy cannot be started.
+    engine.elevationTitle = LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title));
+    engine.elevationMessage = LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
+    LOG_INFO(
+        Category,
+        L"Elevated section: execute commands will be processed in an elevated instance of PavexSetup.exe.");
+    engine.elevationRequired = !engine.elevatedInstance;
+    run.requiresElevationIndex = engine.currentLineIndex;
+    return StepOutcome::ContinueWithoutStoring();
+}
+
+StepOutcome EndElevationStep(ScriptRun& run, ScriptLine& line)
+{
+    SetupEngine& engine = run.engine;
+    line.Set(Params::Result, Words::Success);
+    if (engine.elevatedInstance)
+        return StepOutcome::EndRun(ExitCodeFromFlags(engine), false);
+
+    engine.elevationRequired = false;
+    const int opener = run.requiresElevationIndex;
+    if (opener < 0)
+        return StepOutcome::Continue(); // no section was opened in this run: nothing else to close
+    LOG_INFO(Category,
+             L"Clearing the elevation required flag and closing the requires-elevation command (line %d).",
+             opener + 1);
+    ScriptLine openerLine(engine.scriptLines[static_cast<size_t>(opener)]);
+    openerLine.Set(Params::Result, Words::Success);
+    run.StoreLine(opener, openerLine);
+    run.requiresElevationIndex = -1;
+    return StepOutcome::Continue();
+}
+
+StepOutcome DelegatedCommandStep(ScriptRun& run, ScriptLine& line)
+{
+    const ExitCode code = SpawnElevatedInstance(run, line);
+    if (code == ExitRetry || code == ExitFail)
+        return StepOutcome::EndRun(code, false);
+    if (line.Command() == Commands::Execute && code == ExitRebootNow)
+        CloseElevatedCommands(run, run.requiresElevationIndex + 1,
+                              {Commands::Reboot, Commands::EndElevation});
+    else
+        CloseElevatedCommands(run, run.requiresElevationIndex, {Commands::EndElevation});
+    return StepOutcome::ContinueWithoutStoring();
+}
+
+void CloseElevatedCommands(ScriptRun& run, int start, std::initializer_list<const wchar_t*> stops)
+{
+    LOG_INFO(Category,
+             L"Elevated instance of PavexSetup complete, flagging commands in the elevated section as "
+             L"succeeded. (See the processed script for actual results).");
+    if (start < 0)
+        ThrowError(E_FAIL, __FILE_NAME__, __LINE__);
+
+    SetupEngine& engine = run.engine;
+    const int count = static_cast<int>(engine.scriptLines.size());
+    for (int index = start; index < count; ++index)
+    {
+        ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
+        const std::wstring command = line.Command();
+        // A stop before the delegated command was processed already: going back to it would run the
+        // section's copy again.
+        const bool isStop =
+            index >= engine.currentLineIndex &&
+            std::any_of(stops.begin(), stops.end(), [&](const wchar_t* stop) { return command == stop; });
+        if (isStop)
+        {
+            engine.currentLineIndex = index - 1; // the processor's next line is the stop line
+            return;
+        }
+        LOG_INFO(Category, L"Setting result for line number %d: '%s' to '%s'.", index, command.c_str(),
+                 Words::Success);
+        line.Set(Params::Result, Words::Success);
+        run.StoreLine(index, line);
+        if (command == Commands::Download)
+            CloseEarlierDownload(run, start, line.Get(Params::Uri));
+    }
+    engine.currentLineIndex = count;
+}
+
+bool SameDownloadUri(const std::wstring& first, const std::wstring& second)
+{
+    if (first.empty() || second.empty())
+        return false;
+    return first == second || EndsAtPathBoundary(first, second) || EndsAtPathBoundary(second, first);
+}
+
+StepOutcome EndElevatedInstanceAfterFolderPermissions(const ScriptRun& run, int handlerResult)
+{
+    if (!run.engine.elevatedInstance)
+        return StepOutcome::Continue();
+    if (handlerResult == 0)
+        LOG_INFO(L"ValidateFolderPermissions", L"Fixed folder permissions, exiting elevated instance.");
+    else
+        LOG_ERROR(L"ValidateFolderPermissions",
+                  L"Failed to fix folder permissions, exiting elevated instance.");
+    return StepOutcome::EndRun(static_cast<ExitCode>(handlerResult), false);
+}

@@ -1,0 +1,16 @@
+#include "commands/installer/InstallerOutcome.h"
+
+InstallerOutcome OutcomeOfInstallerCode(UINT code)
+{
+    switch (code)
+    {
+    case ERROR_SUCCESS:
+        return {true, RebootNone};
+    case ERROR_SUCCESS_REBOOT_REQUIRED:
+        return {true, RebootWhenConvenient};
+    case ERROR_SUCCESS_REBOOT_INITIATED:
+        return {true, RebootNow};
+    default:
+        return {false, RebootNone};
+    }
+}

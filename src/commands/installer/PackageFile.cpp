@@ -1,0 +1,81 @@
+#include "commands/installer/PackageFile.h"
+
+#include "engine/SetupEngine.h"
+#include "engine/SpecialFolders.h"
+#include "logging/Log.h"
+#include "reporting/Errors.h"
+
+#include <windows.h>
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"RunCommandInstall";
+
+std::wstring FileName(const std::wstring& path)
+{
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+// Both exist, both open, and they share the volume and the file index.
+bool IsSameFile(const std::wstring& a, const std::wstring& b)
+{
+    const UniqueFileHandle first = OpenReadOnlyShared(a);
+    const UniqueFileHandle second = OpenReadOnlyShared(b);
+    if (!first || !second)
+        return false;
+    BY_HANDLE_FILE_INFORMATION firstInfo = {};
+    BY_HANDLE_FILE_INFORMATION secondInfo = {};
+    if (!::GetFileInformationByHandle(first.Get(), &firstInfo) ||
+        !::GetFileInformationByHandle(second.Get(), &secondInfo))
+        return false;
+    return firstInfo.dwVolumeSerialNumber == secondInfo.dwVolumeSerialNumber &&
+           firstInfo.nFileIndexHigh == secondInfo.nFileIndexHigh &&
+           firstInfo.nFileIndexLow == secondInfo.nFileIndexLow;
+}
+} // namespace
+
+std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const std::wstring& package,
+                                              std::wstring& rendered)
+{
+    rendered = package;
+    bool unknownFolder = false;
+    if (!MakeSpecialFolderPath(engine, rendered, unknownFolder))
+        rendered = engine.workingFolder + rendered;
+    if (unknownFolder)
+        return std::nullopt;
+    return rendered;
+}
+
+bool IsExistingFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& source)
+{
+    return engine.msiDirectory + FileName(source);
+}
+
+std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& source)
+{
+    const std::wstring destination = InstallersCopyPath(engine, source);
+    if (IsSameFile(source, destination))
+        return destination;
+
+    LOG_INFO(kCategory, L"Copying source installer file from '%s' to '%s'.", source.c_str(),
+             destination.c_str());
+    if (::CopyFileW(source.c_str(), destination.c_str(), FALSE))
+        return destination;
+    const DWORD error = ::GetLastError();
+    LOG_ERROR(kCategory, L"Copy failed, installing from '%s'. Error code 0x%X, '%s'.", source.c_str(), error,
+              FormatSystemMessage(error, nullptr, 0).c_str());
+    return source;
+}
+
+UniqueFileHandle OpenReadOnlyShared(const std::wstring& path)
+{
+    return UniqueFileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+}

@@ -1,0 +1,60 @@
+// `reboot` after a fatal failure of an earlier command: no resume is arranged (a pending one is removed),
+// no restart is asked for, and the run ends with "fail".
+#include "support/ProcessorFixture.h"
+
+#include "commands/RunOnceRegistry.h"
+#include "logging/AlwaysAppend.h"
+
+namespace
+{
+constexpr wchar_t LoggingKey[] = L"Software\\Pavex4\\Logging";
+
+bool RunOnceExists()
+{
+    return RegGetValueW(HKEY_CURRENT_USER, RunOnceKeyPath, RunOnceDefaultValueName, RRF_RT_REG_SZ, nullptr,
+                        nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+bool AlwaysAppendExists()
+{
+    return RegGetValueW(HKEY_CURRENT_USER, LoggingKey, AlwaysAppendValueName, RRF_RT_ANY, nullptr, nullptr,
+                        nullptr) == ERROR_SUCCESS;
+}
+
+class RebootAfterFailure : public ProcessorFixture
+{
+  protected:
+    RebootAfterFailure()
+    {
+        DeleteRegistryRunOnce(RunOnceDefaultValueName);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, LoggingKey, AlwaysAppendValueName);
+    }
+    ~RebootAfterFailure() override { DeleteRegistryRunOnce(RunOnceDefaultValueName); }
+};
+
+TEST_F(RebootAfterFailure, EndsTheRunWithFailAndArrangesNoResume)
+{
+    for (const RebootFlag flag : {RebootNone, RebootWhenConvenient, RebootNow})
+    {
+        m_engine = SetupEngine{};
+        m_engine.abortFlag = true;
+        m_engine.rebootFlag = flag;
+        // An earlier run's resume is still pending.
+        WriteRunOnceRegistryValue(L"\"C:\\PavexSetup.exe\" \"C:\\journal.tvxdat\"", RunOnceDefaultValueName,
+                                  L"");
+        const std::wstring reboot = flag == RebootNone ? L"reboot|force=yes" : L"reboot";
+        EXPECT_EQ(Run({reboot, L"#later"}), ExitFail);
+        EXPECT_EQ(Result(), (Lines{reboot + L"|result=failure", L"#later"}));
+        EXPECT_FALSE(m_engine.rebootAtExit);
+        EXPECT_FALSE(RunOnceExists());
+        EXPECT_FALSE(AlwaysAppendExists());
+    }
+}
+
+TEST_F(RebootAfterFailure, NoRestartWantedGoesOnAsBefore)
+{
+    m_engine.abortFlag = true;
+    EXPECT_EQ(Run({L"reboot", L"#later"}), ExitFail);
+    EXPECT_EQ(Result(), (Lines{L"reboot|result=success", L"#later|result=success"}));
+}
+} // namespace

@@ -239,6 +239,35 @@ TEST(Download, ForegroundTakesOverTheBackgroundJobOfAnEarlierRun)
     EXPECT_TRUE(e2e::LogHas(sandbox, L"Found existing copy job with JobID '" + id + L"'."));
 }
 
+// The typical run: the parent starts a background job; the foreground line of the same URI inside an
+// elevated section is run by the elevated copy, which finds the job again through the ID on the background
+// line of the saved journal and takes it over.
+TEST(Download, ElevatedCopyTakesOverTheParentsBackgroundJob)
+{
+    e2e::Sandbox sandbox(L"Download");
+    sandbox.SetProductKeyPresent();
+    const std::wstring uri = e2e::ServerRoot() + L"slow/2000000";
+    const std::wstring download = L"download|uri=" + uri + L"|name=Shared|file-path=shared.bin";
+    const e2e::RunResult result = RunDiscScript(
+        sandbox, {download + L"|background=yes", L"requires-elevation", download, L"end-elevation"},
+        {e2e::WatchProgressDialog()});
+
+    ASSERT_TRUE(e2e::EndedWith(result, 0)) << e2e::Describe(result.dialogs);
+    EXPECT_TRUE(FileBytes(e2e::SetupDirectory() + L"shared.bin") == e2e::PatternBytes(2000000));
+    const std::vector<std::wstring> copy =
+        e2e::ReadScript(e2e::JournalPath(L"Pavex4DiscScriptSpawned1.tvxdat"))
+            .value_or(std::vector<std::wstring>{});
+    ASSERT_EQ(copy.size(), 4u);
+    const std::wstring id = LineField(Journal().at(0), L"copy-job-id");
+    EXPECT_TRUE(IsJobId(id));
+    EXPECT_EQ(LineField(copy[0], L"copy-job-id"), id);
+    EXPECT_EQ(LineField(copy[2], L"copy-job-id"), id);
+    EXPECT_EQ(LineField(copy[0], L"result"), L"success");
+    EXPECT_EQ(LineField(copy[2], L"result"), L"success");
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Found existing copy job with JobID '" + id + L"', state "));
+    EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Creating BITS job with"), 1u); // the parent's only
+}
+
 // A URL on the command line: the script is downloaded into the setup directory, gets a `self` line with
 // its folder as the root URI, and its relative downloads come from that folder.
 TEST(WebScript, DownloadedScriptRunsWithItsFolderAsRootUri)

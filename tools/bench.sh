@@ -13,7 +13,20 @@ budget=$((400 * 1024))
 verdict="within budget"
 [ "$size" -le "$budget" ] || verdict="OVER BUDGET by $((size - budget)) bytes"
 echo "== PavexSetup.exe size: $size bytes ($((size / 1024)) KB) of $budget bytes (400 KB): $verdict (Release, stripped, statically linked)"
+# The download benchmark: a 200 MB file on the tests' HTTP server, fetched once by curl here for comparison.
+http_state="$build/bench-http"
+python3 "$root/tests/support/http_server.py" start "$http_state" >/dev/null
+trap 'python3 "$root/tests/support/http_server.py" stop "$http_state"; wine_session_stop' EXIT
+bench_bytes=$((200 * 1024 * 1024))
+head -c "$bench_bytes" /dev/urandom >"$http_state/root/bench.bin"
+export PAVEX_BENCH_URL="http://127.0.0.1:$(cat "$http_state/port")/bench.bin"
+export PAVEX_BENCH_BYTES="$bench_bytes"
+if command -v curl >/dev/null; then
+    PAVEX_BENCH_CURL_SECONDS="$(curl -s -o /dev/null -w '%{time_total}' "$PAVEX_BENCH_URL")"
+    export PAVEX_BENCH_CURL_SECONDS
+fi
 find "$build/benchmarks" -name '*Benchmark.exe' | sort | while read -r exe; do
     echo "== $(basename "$exe")"
     wine "$exe" </dev/null 2>&1 | tr -d '\r'
 done
+rm -f "$http_state/root/bench.bin"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake make g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev
           wine wine64 wine32:i386 fonts-wine xvfb xauth x11-utils wixl msitools googletest
-          fonts-nanum fonts-wqy-microhei python3
+          fonts-nanum fonts-wqy-microhei python3 curl
           osslsigncode openssl)
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/ScriptSelection.h"
 
+#include "commands/download/DownloadScriptAtUrl.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
@@ -22,7 +23,7 @@ bool IsWebAddress(const std::wstring& text)
     return text.rfind(L"http://", 0) == 0 || text.rfind(L"https://", 0) == 0;
 }
 
-ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, const ProcessorSeams& seams)
+ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
 {
     ScriptChoice choice;
     const std::wstring& folder = engine.workingFolder;
@@ -56,7 +57,7 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, const ProcessorSeams& s
 
     LOG_INFO(kCategory, L"No script specified on command line, downloading script.");
     const std::wstring url = GetResourcesString(IDS_SCRIPT_URL, L"Script URL");
-    choice.returnCode = url.empty() ? ExitFail : seams.downloadScriptAtUrl(engine, url, choice.paths);
+    choice.returnCode = url.empty() ? ExitFail : DownloadScriptAtUrl(engine, url, choice.paths, downloads);
     if (choice.returnCode == ExitSuccess && engine.elevatedInstance)
     {
         LOG_INFO(kCategory, L"Successfully enabled BITS service, exiting elevated instance.");
@@ -76,13 +77,13 @@ std::wstring SpawnedScriptName(const std::wstring& input, const std::wstring& se
 }
 
 ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& positional,
-                          const ProcessorSeams& seams)
+                          BitsClient* downloads)
 {
     if (positional.size() <= 1)
     {
         if (positional.empty())
             return {};
-        return ChooseLocalOrWebScript(engine, seams);
+        return ChooseLocalOrWebScript(engine, downloads);
     }
 
     ScriptChoice choice;
@@ -90,7 +91,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     if (IsWebAddress(script))
     {
         LOG_INFO(kCategory, L"Command line argument is a web script path.");
-        choice.returnCode = seams.downloadScriptAtUrl(engine, script, choice.paths);
+        choice.returnCode = DownloadScriptAtUrl(engine, script, choice.paths, downloads);
         return choice;
     }
 

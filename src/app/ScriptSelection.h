@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class BitsClient;
 struct SetupEngine;
 
 struct ScriptChoice
@@ -20,8 +21,9 @@ struct ScriptChoice
 
 // Chooses by the positional arguments: none beyond the program (a script beside the program, else the
 // web script), a script path or URL, or an elevated copy's parent output path, sequence and parent id.
+// Web scripts are downloaded with the run's client.
 ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& positional,
-                          const ProcessorSeams& seams);
+                          BitsClient* downloads);
 
 // The journal name of an elevated copy: "Spawned" and the sequence number before the extension.
 std::wstring SpawnedScriptName(const std::wstring& input, const std::wstring& sequence);

@@ -11,6 +11,7 @@
 #include "engine/ScriptProcessor.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
+#include "engine/download/BitsClient.h"
 #include "logging/Log.h"
 #include "ui/LanguageDialog.h"
 #include "ui/LanguageOverride.h"
@@ -79,7 +80,7 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     SetSetupDirectory(engine);
     SetMsiDirectory(engine);
 
-    ScriptChoice choice = ChooseScript(engine, positional, seams);
+    ScriptChoice choice = ChooseScript(engine, positional, seams.downloads);
     if (choice.returnCode == ExitSuccess)
         choice.returnCode = VerifyUniqueInstance(engine.moduleName, choice.parentProcessId);
     WarnAboutElevationMismatch(engine);
@@ -96,7 +97,9 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
 
 ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent)
 {
-    ProcessorSeams product{CommandTable()};
+    BitsClient downloads;
+    ProcessorSeams product{CommandTable(), &downloads};
+    product.cancelDownloadJobs = [&downloads] { downloads.CancelBackgroundCopyJobs(); };
     product.delegatedStep = &DelegatedCommandStep;
     return RunSetup(engine, commandLine, productKeyPresent, product);
 }

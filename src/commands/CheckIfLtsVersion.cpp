@@ -1,5 +1,6 @@
 #include "commands/CheckIfLtsVersion.h"
 
+#include "commands/download/DownloadScriptAtUrl.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptLine.h"
@@ -7,12 +8,69 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 
+#include <windows.h>
+
+#include <array>
+#include <cwchar>
+
 namespace
 {
 constexpr wchar_t Category[] = L"Run";
+
+// The first four dot-separated decimal components; missing ones are 0.
+std::array<DWORD, 4> VersionComponents(const std::wstring& version)
+{
+    std::array<DWORD, 4> components{};
+    size_t start = 0;
+    for (DWORD& component : components)
+    {
+        if (start > version.size())
+            break;
+        component = static_cast<DWORD>(std::wcstoul(version.c_str() + start, nullptr, 10));
+        const size_t dot = version.find(L'.', start);
+        start = dot == std::wstring::npos ? version.size() + 1 : dot + 1;
+    }
+    return components;
+}
+
+bool IsWindowsAtLeast(const std::array<DWORD, 4>& version)
+{
+    OSVERSIONINFOEXW required{};
+    required.dwOSVersionInfoSize = sizeof(required);
+    required.dwMajorVersion = version[0];
+    required.dwMinorVersion = version[1];
+    required.wServicePackMajor = static_cast<WORD>(version[2]);
+    required.wServicePackMinor = static_cast<WORD>(version[3]);
+    required.dwBuildNumber = 0;
+    ULONGLONG mask = 0;
+    mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_SERVICEPACKMINOR, VER_GREATER_EQUAL);
+    mask = VerSetConditionMask(mask, VER_BUILDNUMBER, VER_GREATER_EQUAL);
+    return VerifyVersionInfoW(&required,
+                              VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR |
+                                  VER_SERVICEPACKMINOR | VER_BUILDNUMBER,
+                              mask) != FALSE;
+}
+} // namespace
+
+bool RunCommandCheckIfLtsVersion(const ScriptLine& line)
+{
+    const std::wstring& version = line.Get(Params::Version);
+    LOG_INFO(L"RunCommandCheckIfLtsVersion", L"Checking current OS version against the LTS version '%s'.",
+             version.c_str());
+    return !IsWindowsAtLeast(VersionComponents(version));
 }
 
 StepOutcome CheckIfLtsVersionStep(ScriptRun& run, ScriptLine& line)
+{
+    return CheckIfLtsVersion(run, line,
+                             [&run](const std::wstring& url, ScriptPaths& paths)
+                             { return DownloadScriptAtUrl(run.engine, url, paths, run.seams.downloads); });
+}
+
+StepOutcome CheckIfLtsVersion(ScriptRun& run, ScriptLine& line, const ScriptDownload& download)
 {
     if (!line.Has(Params::Version) || !line.Has(Params::LtsScriptUrl))
     {
@@ -20,7 +78,7 @@ StepOutcome CheckIfLtsVersionStep(ScriptRun& run, ScriptLine& line)
                   Commands::CheckIfLtsVersion, Params::Version, Params::LtsScriptUrl);
         return StepOutcome::ReturnAtOnce(ExitSuccess);
     }
-    if (!run.seams.checkIfLtsVersion(run.engine, line))
+    if (!RunCommandCheckIfLtsVersion(line))
     {
         line.Set(Params::Result, Words::Success); // this Windows keeps the current script
         return StepOutcome::Continue();
@@ -30,7 +88,7 @@ StepOutcome CheckIfLtsVersionStep(ScriptRun& run, ScriptLine& line)
     LOG_WARNING(Category, L"This OS requires the LTS update script, downloading a new script from '%s'",
                 url.c_str());
     // The line keeps its text, so a later run checks again.
-    if (run.seams.downloadScriptAtUrl(run.engine, url, run.paths) != ExitSuccess)
+    if (download(url, run.paths) != ExitSuccess)
     {
         LOG_ERROR(Category, L"Failed to download LTS update script.");
         return StepOutcome::EndRun(ExitFail, false);

@@ -11,6 +11,8 @@
 #include "commands/CopyFileCommand.h"
 #include "commands/Reboot.h"
 #include "commands/ScriptFlow.h"
+#include "commands/download/Download.h"
+#include "commands/download/DownloadBookkeeping.h"
 #include "commands/elevation/ElevatedSection.h"
 #include "commands/installer/EnableMsiLog.h"
 #include "commands/installer/Install.h"
@@ -75,6 +77,11 @@ constexpr std::array Rows = {
     CommandRow{Commands::WriteRegistryDword, &steps::Continue<RunCommandWriteRegistryDWORD>},
     CommandRow{Commands::WriteRegistryString, &steps::Continue<RunCommandWriteRegistryString>},
     CommandRow{Commands::WriteRegistryRunOnce, &steps::Continue<RunCommandWriteRegistryRunOnce>},
+    // Downloads: a background `download` line keeps no result until its job is taken over.
+    CommandRow{Commands::Download, &DownloadStep, CommandKind::KeepsResult, true},
+    CommandRow{Commands::Self, &steps::Continue<RunCommandSelf>},
+    CommandRow{Commands::SetSpecialFolderPaths, &steps::Continue<RunCommandSetSpecialFolderPaths>,
+               CommandKind::Plain, true},
 };
 } // namespace
 

@@ -15,16 +15,6 @@ bool IsOpenConditional(CommandTableView commands, const ScriptLine& line)
 }
 } // namespace
 
-bool NoLtsScriptNeeded(SetupEngine&, ScriptLine&)
-{
-    return false;
-}
-
-ExitCode ScriptDownloadUnavailable(SetupEngine&, const std::wstring&, ScriptPaths&)
-{
-    return ExitFail;
-}
-
 void ScriptRun::NoteStoredLine(int index, const ScriptLine& line)
 {
     if (!IsOpenConditional(seams.commands, line))

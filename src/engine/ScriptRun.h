@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+class BitsClient;
 class ScriptLine;
 struct SetupEngine;
 
@@ -20,19 +21,13 @@ struct ScriptPaths
     std::wstring output; // the journal written by SaveCommands
 };
 
-// Defaults of the seams: this Windows needs no long-term-support script; no script can be downloaded.
-bool NoLtsScriptNeeded(SetupEngine& engine, ScriptLine& line);
-ExitCode ScriptDownloadUnavailable(SetupEngine& engine, const std::wstring& url, ScriptPaths& paths);
-
-// What a run is given by its caller: the command table, and the services that tests replace.
+// What a run is given by its caller: the command table, the download client, and the services that
+// tests replace.
 struct ProcessorSeams
 {
     CommandTableView commands;
-    // True when this Windows needs the long-term-support script named by the line.
-    std::function<bool(SetupEngine&, ScriptLine&)> checkIfLtsVersion = NoLtsScriptNeeded;
-    // Downloads a script, points both paths at it and sets the root URI; success or fail.
-    std::function<ExitCode(SetupEngine&, const std::wstring& url, ScriptPaths& paths)> downloadScriptAtUrl =
-        ScriptDownloadUnavailable;
+    // The run's download client; without one (tests of other commands) every download fails.
+    BitsClient* downloads = nullptr;
     // Cancels the download client's background jobs when the run fails.
     std::function<void()> cancelDownloadJobs = [] {};
     // Runs a delegable command while the elevation-required flag is set; without it the command runs here.

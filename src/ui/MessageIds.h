@@ -43,3 +43,6 @@ inline constexpr UINT BoxStyleForeground = MB_USERICON | MB_SETFOREGROUND;
 inline constexpr UINT BoxStyleYesNoForeground = MB_USERICON | MB_SETFOREGROUND | MB_YESNO;
 // A question: Yes and No, the question icon, No as the default button.
 inline constexpr UINT BoxStyleYesNoQuestion = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;
+
+// The download cancel question: Yes and No with the program's icon.
+inline constexpr UINT BoxStyleYesNo = MB_USERICON | MB_YESNO;

@@ -1,6 +1,7 @@
 // Which script a run reads and where it writes its journal: the fixed names beside the program, a
 // path on the command line (quoted, relative), an elevated copy's arguments, and the runs that end
 // before any script is read.
+#include "DownloadServer.h"
 #include "RunRecords.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ const ChoiceCase kChoiceCases[] = {
      L"#relative|result=success",
      {L"Reading specified disc script from '{dir}Scripts\\Relative.tvxdat', writing to "
       L"'{setup}Relative.tvxdat'."}},
-    // The web script cannot be downloaded yet: the run ends as a failed download.
+    // The default web script's host does not exist here: the run ends as a failed download.
     {"NoScriptAtAllDownloadsTheWebScript",
      {},
      L"",
@@ -137,6 +138,8 @@ TEST_P(ScriptChoiceCases, ReadsTheFirstScriptThatAppliesAndJournalsItInTheSetupD
 
     e2e::RunOptions options;
     options.arguments = Expand(c.arguments, sandbox);
+    // A web script's download shows the progress dialog and, failing, the failure box.
+    options.responses = {e2e::WatchProgressDialog(), ui::PressOn(e2e::kDownloadFailed, IDOK)};
     const e2e::RunResult result = sandbox.Run(options);
 
     EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));

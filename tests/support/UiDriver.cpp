@@ -354,6 +354,8 @@ void DialogWatcher::Watch()
             case Action::Close:
                 CloseBox(window);
                 break;
+            case Action::Leave:
+                break;
             }
         }
     }

@@ -64,6 +64,7 @@ enum class Action
     Escape, // the Esc key
     Enter,  // the Enter key
     Close,  // the close box of the caption
+    Leave,  // nothing: the dialog ends by itself (a progress dialog), or `before` did the work
 };
 
 struct Response

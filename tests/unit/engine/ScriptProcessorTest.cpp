@@ -1,5 +1,6 @@
 #include "support/ProcessorFixture.h"
 
+#include "commands/CheckIfLtsVersion.h"
 #include "commands/CommandTable.h"
 #include "commands/Conditionals.h"
 #include "engine/CommandDispatch.h"
@@ -246,7 +247,45 @@ TEST_F(Processor, EmptyScriptStillWritesTheJournal)
     EXPECT_EQ(Journal(), JournalBytes({}));
 }
 
-// check-if-lts-version
+// check-if-lts-version: the real version test (Windows 10 here, so "99" needs the other script), with
+// the script download replaced by a test row that writes the "downloaded" file itself.
+
+class LtsScript : public ProcessorFixture
+{
+  protected:
+    LtsScript() : m_rows(CommandTable().begin(), CommandTable().end())
+    {
+        for (CommandRow& row : m_rows)
+        {
+            if (std::wstring(row.keyword) == Commands::CheckIfLtsVersion)
+                row.step = &TestStep;
+        }
+        m_seams.commands = m_rows;
+        s_current = this;
+        m_download = [this](const std::wstring& url, ScriptPaths& paths)
+        {
+            m_urls.push_back(url);
+            m_engine.rootUri = L"https://x.test/";
+            paths.input = paths.output = m_folder.File(L"lts.tvxdat");
+            if (m_downloadResult == ExitSuccess)
+                WriteBytes(paths.input, JournalBytes(m_downloaded));
+            return m_downloadResult;
+        };
+    }
+    ~LtsScript() override { s_current = nullptr; }
+
+    static StepOutcome TestStep(ScriptRun& run, ScriptLine& line)
+    {
+        return CheckIfLtsVersion(run, line, s_current->m_download);
+    }
+
+    static inline LtsScript* s_current = nullptr;
+    std::vector<CommandRow> m_rows;
+    ScriptDownload m_download;
+    Lines m_downloaded = {L"#lts-first", L"if-not-background", L"end-if", L"a=1"};
+    ExitCode m_downloadResult = ExitSuccess;
+    std::vector<std::wstring> m_urls;
+};
 
 struct MissingLtsCase
 {
@@ -258,56 +297,32 @@ void PrintTo(const MissingLtsCase& c, std::ostream* os)
     *os << testing::PrintToString(std::wstring(c.line));
 }
 
-class LtsParametersMissing : public ProcessorFixture, public testing::WithParamInterface<MissingLtsCase>
+class LtsParametersMissing : public LtsScript, public testing::WithParamInterface<MissingLtsCase>
 {
 };
 
 TEST_P(LtsParametersMissing, ReturnsZeroAtOnceWithoutWritingTheJournal)
 {
-    bool checked = false;
-    m_seams.checkIfLtsVersion = [&](SetupEngine&, ScriptLine&) { return checked = true; };
     const Lines lines = {L"#before", GetParam().line, L"#after"};
     EXPECT_EQ(Run(lines), 0);
-    EXPECT_FALSE(checked);
+    EXPECT_TRUE(m_urls.empty());
     EXPECT_FALSE(FileExists(m_paths.output));
     EXPECT_EQ(Result()[2], L"#after"); // not processed
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LtsParametersMissing,
-                         testing::Values(MissingLtsCase{L"check-if-lts-version|version=10.0.17763"},
+                         testing::Values(MissingLtsCase{L"check-if-lts-version|version=99"},
                                          MissingLtsCase{
                                              L"check-if-lts-version|lts-script-url=https://x.test/l.tvxdat"},
                                          MissingLtsCase{L"check-if-lts-version"}));
 
-TEST_F(Processor, LtsCheckThatKeepsTheScriptGoesOn)
+TEST_F(LtsScript, CheckThatKeepsTheScriptGoesOn)
 {
     EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=|version=", L"#after"}), 0);
+    EXPECT_TRUE(m_urls.empty());
     EXPECT_EQ(Result(), (Lines{L"check-if-lts-version|lts-script-url=|result=success|version=",
                                L"#after|result=success"}));
 }
-
-class LtsScript : public ProcessorFixture
-{
-  protected:
-    LtsScript()
-    {
-        m_seams.checkIfLtsVersion = [](SetupEngine&, ScriptLine& line)
-        { return line.Get(L"version") == L"99"; };
-        m_seams.downloadScriptAtUrl = [this](SetupEngine& engine, const std::wstring& url, ScriptPaths& paths)
-        {
-            m_urls.push_back(url);
-            engine.rootUri = L"https://x.test/";
-            paths.input = paths.output = m_folder.File(L"lts.tvxdat");
-            if (m_downloadResult == ExitSuccess)
-                WriteBytes(paths.input, JournalBytes(m_downloaded));
-            return m_downloadResult;
-        };
-    }
-
-    Lines m_downloaded = {L"#lts-first", L"if-not-background", L"end-if", L"a=1"};
-    ExitCode m_downloadResult = ExitSuccess;
-    std::vector<std::wstring> m_urls;
-};
 
 TEST_F(LtsScript, ReplacesTheScriptAndGoesOnAfterTheSelfLine)
 {
@@ -338,11 +353,17 @@ TEST_F(LtsScript, FailedDownloadEndsTheRunWithFailAndKeepsTheLineForNextTime)
 
 TEST_F(LtsScript, DownloadedScriptThatCannotBeLoadedEndsTheRunWithFail)
 {
-    m_seams.downloadScriptAtUrl = [this](SetupEngine&, const std::wstring&, ScriptPaths& paths)
+    m_download = [this](const std::wstring&, ScriptPaths& paths)
     {
         paths.input = paths.output = m_folder.File(L"never-written.tvxdat");
         return ExitSuccess;
     };
+    EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=u|version=99", L"#after"}), 2);
+}
+
+// Without a download client (no product run) the other script cannot be had: the run fails.
+TEST_F(Processor, LtsScriptWithoutADownloadClientFails)
+{
     EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=u|version=99", L"#after"}), 2);
 }
 

@@ -1,0 +1,103 @@
+#include "commands/download/Download.h"
+
+#include "commands/download/DownloadPaths.h"
+#include "engine/DirectoryTree.h"
+#include "engine/Keywords.h"
+#include "engine/ScriptLine.h"
+#include "engine/ScriptRun.h"
+#include "engine/SetupEngine.h"
+#include "engine/SpecialFolders.h"
+#include "engine/download/BitsClient.h"
+#include "logging/Log.h"
+#include "ui/Messages.h"
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"RunCommandDownload";
+
+// The earlier `download` line of the same URI, the background one whose job was taken over, gets the
+// same result.
+void SetResultOfBackgroundLine(ScriptRun& run, const std::wstring& uri, const wchar_t* result)
+{
+    for (int index = run.engine.currentLineIndex - 1; index >= 0; --index)
+    {
+        ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
+        if (earlier.Command() != Commands::Download || earlier.Get(Params::Uri) != uri)
+            continue;
+        earlier.Set(Params::Result, result);
+        run.StoreLine(index, earlier);
+        LOG_INFO(kCategory, L"Setting %s for line number %d: '%s' to '%s'.", Params::Result, index,
+                 earlier.Command().c_str(), result);
+        return;
+    }
+}
+
+bool Download(BitsClient* client, const std::wstring& uri, const std::wstring& name,
+              const std::wstring& target, bool background, std::wstring& jobId, bool& found)
+{
+    if (client == nullptr)
+        return false;
+    return client->Download(uri, name, target, background, jobId, found);
+}
+} // namespace
+
+bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
+{
+    SetupEngine& engine = run.engine;
+    const std::wstring uri = line.Get(Params::Uri);
+    const std::wstring name = LookupMessage(line.Get(Params::MessageIdName), line.Get(Params::Name));
+    std::wstring path = line.Get(Params::FilePath);
+    if (uri.empty() || name.empty() || path.empty())
+    {
+        LOG_ERROR(kCategory,
+                  L"One of the requried parameters is missing: '%s' is '%s', '%s' is '%s' and '%s' is '%s'.",
+                  Params::Uri, uri.c_str(), Params::Name, name.c_str(), Params::FilePath, path.c_str());
+        return false;
+    }
+    const bool background = line.Get(Params::Background) == Words::Yes;
+
+    const std::wstring fullUri = FullDownloadUri(engine.rootUri, uri);
+    if (!IsAbsoluteUri(uri))
+    {
+        LOG_INFO(kCategory, L"Generated full URI from relative path: '%s'.", fullUri.c_str());
+        line.Set(Params::Uri, fullUri);
+    }
+
+    bool unknownFolder = false;
+    const bool expanded = MakeSpecialFolderPath(engine, path, unknownFolder);
+    if (unknownFolder)
+        return false;
+    const std::wstring target = DownloadTargetPath(engine.setupDirectory, path, expanded);
+    line.Set(Params::FilePath, target);
+
+    if (line.Has(Params::SpecialFolderName))
+    {
+        const std::wstring key = L"%" + line.Get(Params::SpecialFolderName) + L"%";
+        LOG_INFO(kCategory, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
+                 target.c_str());
+        engine.specialFolders[key] = target;
+    }
+    CreateDirectoryTree(ParentFolder(target));
+
+    std::wstring jobId = line.Get(Params::CopyJobId);
+    LOG_INFO(kCategory, L"Downloading in the %s file '%s' from '%s' to '%s'. Existing Copy Job ID: %s",
+             background ? L"background" : L"foreground", name.c_str(), fullUri.c_str(), target.c_str(),
+             jobId.empty() ? L"(none)" : jobId.c_str());
+    bool found = false;
+    const bool ok = Download(client, fullUri, name, target, background, jobId, found);
+    const wchar_t* result = ok ? Words::Success : Words::Failure;
+    if (found)
+        SetResultOfBackgroundLine(run, fullUri, result);
+    LOG_INFO(kCategory, L"Adding parameter '%s' with JobID '%s'.", Params::CopyJobId, jobId.c_str());
+    line.Set(Params::CopyJobId, jobId);
+    if (found || !background)
+        line.Set(Params::Result, result);
+    return ok;
+}
+
+StepOutcome DownloadStep(ScriptRun& run, ScriptLine& line)
+{
+    if (RunCommandDownload(run, line, run.seams.downloads))
+        return StepOutcome::Continue();
+    return StepOutcome::EndRun(ExitFail, true);
+}

@@ -1,0 +1,47 @@
+#include "commands/download/DownloadBookkeeping.h"
+
+#include "engine/Keywords.h"
+#include "engine/ScriptLine.h"
+#include "engine/ScriptRun.h"
+#include "engine/SetupEngine.h"
+#include "logging/Log.h"
+
+void RunCommandSelf(SetupEngine& engine, ScriptLine& line)
+{
+    constexpr wchar_t category[] = L"RunCommandSelf";
+    const std::wstring uri = line.Get(Params::Uri);
+    if (!engine.rootUri.empty())
+    {
+        LOG_INFO(category, L"Setting '%s' command's '%s' parameter to '%s'.", Commands::Self, Params::Uri,
+                 engine.rootUri.c_str());
+        line.Set(Params::Uri, engine.rootUri);
+    }
+    else if (!uri.empty())
+    {
+        LOG_INFO(category, L"Setting the root URI from the '%s' command's '%s' parameter to '%s'.",
+                 Commands::Self, Params::Uri, uri.c_str());
+        engine.rootUri = uri;
+    }
+    line.Set(Params::Result, Words::Repeat);
+}
+
+// Walks back from the nearest line, so where two completed downloads share a name the earlier wins.
+void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
+{
+    constexpr wchar_t category[] = L"RunCommandSetSpecialFolderPaths";
+    LOG_INFO(category, L"Setting special folder paths from completed download jobs.");
+    for (int index = run.engine.currentLineIndex - 1; index >= 0; --index)
+    {
+        const ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
+        if (earlier.Command() != Commands::Download || earlier.Get(Params::Result) != Words::Success)
+            continue;
+        const std::wstring key = L"%" + earlier.Get(Params::SpecialFolderName) + L"%";
+        const std::wstring path = earlier.Get(Params::FilePath);
+        if (!earlier.Has(Params::CopyJobId) || key == L"%%" || path.empty())
+            continue;
+        LOG_INFO(category, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
+                 path.c_str());
+        run.engine.specialFolders[key] = path;
+    }
+    line.Set(Params::Result, Words::Repeat);
+}

@@ -1,0 +1,30 @@
+#include "commands/download/DownloadPaths.h"
+
+bool IsAbsoluteUri(const std::wstring& uri)
+{
+    return uri.starts_with(L"http://") || uri.starts_with(L"https://") || uri.starts_with(L"file://");
+}
+
+std::wstring FullDownloadUri(const std::wstring& rootUri, const std::wstring& uri)
+{
+    return IsAbsoluteUri(uri) ? uri : rootUri + uri;
+}
+
+std::wstring DownloadTargetPath(const std::wstring& setupDirectory, const std::wstring& path, bool expanded)
+{
+    if (expanded || path.find(L':') != std::wstring::npos || path.starts_with(L"\\\\"))
+        return path;
+    return setupDirectory + path;
+}
+
+std::wstring ParentFolder(const std::wstring& path)
+{
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring RootUriOf(const std::wstring& url)
+{
+    const size_t slash = url.rfind(L'/');
+    return slash == std::wstring::npos ? std::wstring(L"/") : url.substr(0, slash + 1);
+}

@@ -1,0 +1,43 @@
+#include "commands/download/DownloadScriptAtUrl.h"
+
+#include "commands/download/DownloadPaths.h"
+#include "commands/system/StartWindowsService.h"
+#include "engine/SetupDirectories.h"
+#include "engine/SetupEngine.h"
+#include "engine/download/BitsClient.h"
+#include "logging/Log.h"
+#include "ui/MessageIds.h"
+#include "ui/Messages.h"
+
+namespace
+{
+constexpr wchar_t kCategory[] = L"DownloadScriptAtUrl";
+constexpr wchar_t kBitsService[] = L"BITS";
+
+ExitCode Download(const std::wstring& url, const std::wstring& target, BitsClient* client)
+{
+    if (client == nullptr)
+        return ExitFail;
+    std::wstring jobId;
+    bool found = false;
+    const bool ok = client->Download(url, LocalizedStringFromResources(MessageWebScriptName), target, false,
+                                     jobId, found);
+    return ok ? ExitSuccess : ExitFail;
+}
+} // namespace
+
+ExitCode DownloadScriptAtUrl(SetupEngine& engine, const std::wstring& url, ScriptPaths& paths,
+                             BitsClient* client)
+{
+    const std::wstring target = GetTargetFilePath(engine, url);
+    paths.input = target;
+    paths.output = target;
+    LOG_INFO(kCategory, L"Downloading web script from '%s', writing to '%s'.", url.c_str(), target.c_str());
+    ExitCode result = ExitFail;
+    if (engine.elevatedInstance)
+        result = StartWindowsService(kBitsService) ? ExitSuccess : ExitFail;
+    else
+        result = Download(url, target, client);
+    engine.rootUri = RootUriOf(url);
+    return result;
+}

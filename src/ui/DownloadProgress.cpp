@@ -1,5 +1,7 @@
 #include "ui/DownloadProgress.h"
 
+#include "logging/Utf.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -9,7 +11,7 @@ void ReplaceFirst(std::wstring& text, std::wstring_view placeholder, std::uint64
 {
     const size_t at = text.find(placeholder);
     if (at != std::wstring::npos)
-        text.replace(at, placeholder.size(), std::to_wstring(value));
+        text.replace(at, placeholder.size(), DecimalText(static_cast<long long>(value)));
 }
 } // namespace
 

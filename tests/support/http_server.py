@@ -8,7 +8,8 @@
     http_server.py serve STATE_DIR   runs it in the foreground
 
 Paths:
-    /<file>                          a file below STATE_DIR/root (tests write scripts there)
+    /<file>[?chunk=<bytes>&delay=<ms>]  a file below STATE_DIR/root (tests write scripts and packages
+                                     there), sent in chunks with a pause before each when asked
     [<folders>/]pattern/<n>          n bytes, byte i being i % 251, with Content-Length (below any
                                      folder, so that scripts' relative URIs reach it)
     /nolength/<n>                    the same without Content-Length (the connection end marks the end)
@@ -100,11 +101,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 start, end, partial = self._range(size)
                 self._send_head(size, start, end, partial)
                 if body:
+                    chunk = int(query.get("chunk", [str(1 << 20)])[0])
+                    delay = int(query.get("delay", ["0"])[0]) / 1000.0
                     with open(path, "rb") as source:
                         source.seek(start)
                         remaining = end - start
                         while remaining > 0:
-                            data = source.read(min(1 << 20, remaining))
+                            if delay:
+                                time.sleep(delay)
+                            data = source.read(min(chunk, remaining))
                             if not data:
                                 break
                             self.wfile.write(data)

@@ -82,7 +82,8 @@ run_program() {
         wine "$@" </dev/null >/dev/null 2>&1 || status=$?
         echo "Exit code: $status"
     else
-        wine "$build/tools/uidriver/uidriver.exe" --timeout=180 '--press=Restart now?:no' -- "$@" \
+        wine "$build/tools/uidriver/uidriver.exe" --timeout=180 '--press=Restart now?:no' \
+            '--leave=Please wait while Setup downloads files' -- "$@" \
             </dev/null >"$demo/$name.out" 2>&1 || status=$?
         tr -d '\r' <"$demo/$name.out"
     fi
@@ -107,9 +108,15 @@ echo
 echo "== Journal of the elevated copy"
 print_script "$setupdir/Pavex4DiscScriptSpawned1.tvxdat"
 echo
-echo "== Product installed: $(wine reg query 'HKCU\Software\PavexTests\PavexTestSeven' /v Greeting 2>/dev/null </dev/null | tr -d '\r' | awk '/Greeting/ {print "yes (Greeting = " $3 ")"}')"
+greeting="$(wine reg query 'HKCU\Software\PavexTests\PavexTestSeven' /v Greeting 2>/dev/null </dev/null |
+    tr -d '\r' | sed -n 's/^ *Greeting *REG_SZ *//p' || true)"
+if [ -n "$greeting" ]; then
+    echo "== Product installed: yes (its Greeting value: $greeting)"
+else
+    echo "== Product installed: no"
+fi
 resume="$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v PavexSetup 2>/dev/null </dev/null |
-    tr -d '\r' | sed -n 's/^ *PavexSetup *REG_SZ *//p')"
+    tr -d '\r' | sed -n 's/^ *PavexSetup *REG_SZ *//p' || true)"
 echo "== RunOnce value PavexSetup: ${resume:-(none)}"
 
 if [ -n "$resume" ]; then

@@ -68,7 +68,7 @@ TEST_F(TypicalRun, FromTheDiscThroughTheElevatedInstallToTheResumeAfterTheRestar
 {
     ASSERT_TRUE(e2e::MakeGermanTransformPackage(e2e::TestPackage(L"seven.msi"), PublishedPackage()));
     // Sent slowly, so that the background job is still under way when the copy takes it over.
-    const std::wstring uri = e2e::ServerRoot() + L"Solmar.msi?chunk%3D4096&delay%3D100";
+    const std::wstring uri = e2e::ServerRoot() + L"Solmar.msi?chunk%3D1024&delay%3D200";
     const std::wstring download =
         L"download|uri=" + uri + L"|name=Solmar|file-path=Solmar.msi|special-folder-name=Package";
     const std::wstring install = L"install|package=%Package%|ui-level=none";

@@ -1,8 +1,10 @@
 // uidriver.exe: runs a program inside Wine and answers every dialog or message box it shows with its
 // default button (Enter), printing what each box said. Used by the demo; tests use the library.
 //   uidriver.exe [--timeout=SECONDS] [--press=TEXT:BUTTON ...] -- PROGRAM [ARGUMENTS...]
+//                [--leave=TEXT ...]
 // --press answers the first box whose text or caption holds TEXT with BUTTON (yes, no, ok or cancel)
-// instead of the default button.
+// instead of the default button; --leave lets every dialog whose text holds TEXT end by itself (a
+// progress dialog, whose default button is Cancel).
 #include "SetupHarness.h"
 
 #include <cstdio>
@@ -48,6 +50,7 @@ int wmain(int argc, wchar_t** argv)
 {
     DWORD timeoutSeconds = 120;
     std::vector<ui::Response> pressed;
+    std::vector<ui::Response> left;
     int first = 1;
     for (; first < argc; ++first)
     {
@@ -59,6 +62,12 @@ int wmain(int argc, wchar_t** argv)
         }
         if (argument.rfind(L"--timeout=", 0) == 0)
             timeoutSeconds = static_cast<DWORD>(std::wcstoul(argument.c_str() + 10, nullptr, 10));
+        if (argument.rfind(L"--leave=", 0) == 0)
+        {
+            ui::Response response = ui::PressOn(argument.substr(8), IDCANCEL);
+            response.action = ui::Action::Leave;
+            left.insert(left.end(), 100, response);
+        }
         if (argument.rfind(L"--press=", 0) == 0)
         {
             ui::Response response;
@@ -84,6 +93,7 @@ int wmain(int argc, wchar_t** argv)
     ui::Response answerWithDefault;
     answerWithDefault.action = ui::Action::Enter;
     options.responses = pressed;
+    options.responses.insert(options.responses.end(), left.begin(), left.end());
     options.responses.insert(options.responses.end(), 100, answerWithDefault);
 
     const e2e::RunResult result = e2e::RunProgram(commandLine, options);

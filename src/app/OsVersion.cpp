@@ -1,23 +1,11 @@
 #include "app/OsVersion.h"
 
+#include "engine/WindowsVersion.h"
 #include "logging/Log.h"
 
 namespace
 {
 OSVERSIONINFOEXW g_osVersion{};
-
-OSVERSIONINFOEXW RequiredVersion(DWORD major, DWORD minor, WORD servicePackMajor, WORD servicePackMinor,
-                                 DWORD build)
-{
-    OSVERSIONINFOEXW required{};
-    required.dwOSVersionInfoSize = sizeof(required);
-    required.dwMajorVersion = major;
-    required.dwMinorVersion = minor;
-    required.wServicePackMajor = servicePackMajor;
-    required.wServicePackMinor = servicePackMinor;
-    required.dwBuildNumber = build;
-    return required;
-}
 } // namespace
 
 bool ReadOsVersion()
@@ -30,14 +18,6 @@ bool ReadOsVersion()
 bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
                                WORD servicePackMinor, DWORD build)
 {
-    OSVERSIONINFOEXW required = RequiredVersion(major, minor, servicePackMajor, servicePackMinor, build);
-    ULONGLONG mask = 0;
-    mask = VerSetConditionMask(mask, VER_MAJORVERSION, condition);
-    mask = VerSetConditionMask(mask, VER_MINORVERSION, condition);
-    mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_SERVICEPACKMINOR, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_BUILDNUMBER, VER_GREATER_EQUAL);
-
     LOG_INFO(
         L"IsSupportedWindowsVersion",
         L"Current OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
@@ -50,8 +30,5 @@ bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD se
         L"%d, Build Number %d",
         major, minor, servicePackMajor, servicePackMinor, build);
 
-    return VerifyVersionInfoW(&required,
-                              VER_MINORVERSION | VER_MAJORVERSION | VER_BUILDNUMBER | VER_SERVICEPACKMAJOR |
-                                  VER_SERVICEPACKMINOR,
-                              mask) == TRUE;
+    return VerifyWindowsVersion(condition, major, minor, servicePackMajor, servicePackMinor, build);
 }

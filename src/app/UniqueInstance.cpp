@@ -12,10 +12,8 @@ DWORD FindOtherInstance(const std::wstring& moduleName, DWORD ownId, DWORD paren
     enumerated = EnumerateProcesses(
         [&](const PROCESSENTRY32W& entry)
         {
-            const bool sameName =
-                wcslen(entry.szExeFile) == moduleName.size() &&
-                CompareStringOrdinal(entry.szExeFile, -1, moduleName.c_str(), -1, TRUE) == CSTR_EQUAL;
-            if (sameName && entry.th32ProcessID != ownId && entry.th32ProcessID != parentId)
+            if (IsProcessNamed(entry, moduleName) && entry.th32ProcessID != ownId &&
+                entry.th32ProcessID != parentId)
             {
                 found = entry.th32ProcessID;
                 return false;

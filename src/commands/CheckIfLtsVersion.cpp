@@ -6,6 +6,7 @@
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
+#include "engine/WindowsVersion.h"
 #include "logging/Log.h"
 
 #include <windows.h>
@@ -35,23 +36,8 @@ std::array<DWORD, 4> VersionComponents(const std::wstring& version)
 
 bool IsWindowsAtLeast(const std::array<DWORD, 4>& version)
 {
-    OSVERSIONINFOEXW required{};
-    required.dwOSVersionInfoSize = sizeof(required);
-    required.dwMajorVersion = version[0];
-    required.dwMinorVersion = version[1];
-    required.wServicePackMajor = static_cast<WORD>(version[2]);
-    required.wServicePackMinor = static_cast<WORD>(version[3]);
-    required.dwBuildNumber = 0;
-    ULONGLONG mask = 0;
-    mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_SERVICEPACKMINOR, VER_GREATER_EQUAL);
-    mask = VerSetConditionMask(mask, VER_BUILDNUMBER, VER_GREATER_EQUAL);
-    return VerifyVersionInfoW(&required,
-                              VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR |
-                                  VER_SERVICEPACKMINOR | VER_BUILDNUMBER,
-                              mask) != FALSE;
+    return VerifyWindowsVersion(VER_GREATER_EQUAL, version[0], version[1], static_cast<WORD>(version[2]),
+                                static_cast<WORD>(version[3]), 0);
 }
 } // namespace
 

@@ -50,3 +50,9 @@ bool EnumerateProcesses(const std::function<bool(const PROCESSENTRY32W&)>& visit
     }
     return false;
 }
+
+bool IsProcessNamed(const PROCESSENTRY32W& entry, const std::wstring& name)
+{
+    return wcslen(entry.szExeFile) == name.size() &&
+           CompareStringOrdinal(entry.szExeFile, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
+}

@@ -81,10 +81,7 @@ DWORD FindProcessByName(const std::wstring& name, const std::set<DWORD>& passOve
     enumerated = EnumerateProcesses(
         [&](const PROCESSENTRY32W& entry)
         {
-            const bool sameName =
-                wcslen(entry.szExeFile) == name.size() &&
-                CompareStringOrdinal(entry.szExeFile, -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
-            if (!sameName || passOver.contains(entry.th32ProcessID))
+            if (!IsProcessNamed(entry, name) || passOver.contains(entry.th32ProcessID))
                 return true;
             found = entry.th32ProcessID;
             return false;

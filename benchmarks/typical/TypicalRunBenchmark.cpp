@@ -49,7 +49,7 @@ std::vector<std::wstring> Script(Parts parts, const std::wstring& server)
 // One typical run, the resume included; its wall time in seconds, or a negative number on failure.
 double TimedRun(Parts parts, const std::wstring& server, const std::wstring& product)
 {
-    e2e::Sandbox sandbox(L"TypicalRunBenchmark");
+    e2e::Sandbox sandbox(L"TypicalRunBenchmark" + std::to_wstring(static_cast<int>(parts)));
     sandbox.SetProductKeyPresent();
     sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", Script(parts, server));
     e2e::RunOptions options;
@@ -69,7 +69,10 @@ double TimedRun(Parts parts, const std::wstring& server, const std::wstring& pro
     QueryPerformanceCounter(&end);
     const std::wstring uninstall = L"msiexec.exe /x " + product + L" /qn";
     e2e::RunProgram(uninstall, {});
-    if (first.timedOut || first.exitCode != 3 || second.exitCode != 0)
+    // Only the install raises the reboot flag (3010); `reboot|force=yes` arranges the resume in every
+    // variant.
+    const DWORD expected = parts == Parts::Everything ? 3 : 0;
+    if (first.timedOut || first.exitCode != expected || second.exitCode != 0)
     {
         std::printf("  run failed: exit codes %lu and %lu\n", first.exitCode, second.exitCode);
         return -1;

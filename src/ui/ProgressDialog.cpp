@@ -1,6 +1,7 @@
 #include "ui/ProgressDialog.h"
 
 #include "logging/Log.h"
+#include "platform/BitsJob.h"
 #include "platform/ComPtr.h"
 #include "platform/SystemLibrary.h"
 #include "reporting/Errors.h"
@@ -15,26 +16,6 @@ namespace
 {
 
 constexpr wchar_t kCategory[] = L"ProgressDialog";
-
-// Resuming a job that is already under way changes nothing on Windows; Wine refuses it (BG_E_EMPTY once
-// the file is in, while the job still says it is transferring). Such a job needs no resume: the dialog
-// follows its state from here on.
-HRESULT ResumeUnlessUnderWay(IBackgroundCopyJob* job)
-{
-    const HRESULT resumed = job->Resume();
-    if (SUCCEEDED(resumed))
-        return resumed;
-    BG_JOB_STATE state = BG_JOB_STATE_ERROR;
-    if (SUCCEEDED(job->GetState(&state)) &&
-        (state == BG_JOB_STATE_QUEUED || state == BG_JOB_STATE_CONNECTING ||
-         state == BG_JOB_STATE_TRANSFERRING || state == BG_JOB_STATE_TRANSFERRED))
-    {
-        LOG_INFO(kCategory, L"The job is under way (state %d); resuming it returned 0x%08X.",
-                 static_cast<int>(state), static_cast<unsigned>(resumed));
-        return S_OK;
-    }
-    return resumed;
-}
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollIntervalMs = 250;

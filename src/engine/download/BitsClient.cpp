@@ -2,6 +2,7 @@
 
 #include "engine/download/CopyJobNotification.h"
 #include "logging/Log.h"
+#include "platform/BitsJob.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
@@ -180,7 +181,7 @@ ComPtr<IBackgroundCopyJob> BitsClient::StartBackground(const std::wstring& uri,
     }
     m_backgroundJobs[uri] = jobId;
     CHECK_HRESULT(job->SetPriority(BG_JOB_PRIORITY_NORMAL));
-    CHECK_HRESULT(job->Resume());
+    CHECK_HRESULT(ResumeUnlessUnderWay(job.Get()));
     return job;
 }
 

@@ -31,7 +31,7 @@ bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pen
     LOG_INFO(kCategory, L"Reboot pending, flagging for restart.");
     if (linesFollow)
     {
-        WriteRunOnceRegistryValue(std::wstring(), RunOnceDefaultValueName, scriptPath);
+        WriteRunOnceRegistryValue(std::wstring(), Words::PavexSetup, scriptPath);
         SetAlwaysAppendForRestart();
     }
     return true;

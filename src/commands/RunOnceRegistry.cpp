@@ -26,7 +26,7 @@ void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName,
         wchar_t program[MAX_PATH] = {};
         ::GetModuleFileNameW(nullptr, program, MAX_PATH);
         commandLine = L"\"" + std::wstring(program) + L"\" \"" + scriptPath + L"\"";
-        valueName = RunOnceDefaultValueName;
+        valueName = Words::PavexSetup;
     }
     LOG_INFO(L"WriteRunOnceRegistryValue", L"Setting registry value '%s' to '%s'.", valueName.c_str(),
              commandLine.c_str());

@@ -7,8 +7,6 @@
 
 inline constexpr wchar_t RunOnceKeyPath[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
-inline constexpr const wchar_t* RunOnceDefaultValueName = Words::PavexSetup;
-
 // Writes one RunOnce value. An empty command line starts this program again on `scriptPath` (value
 // "PavexSetup"). Failures to open the key or set the value are raised.
 void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName,

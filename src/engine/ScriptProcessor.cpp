@@ -29,10 +29,9 @@ bool IsDone(const std::wstring& result)
     return result == Words::Success || result == Words::Failure;
 }
 
-StepOutcome SkipInsideBlock(ScriptRun& run, ScriptLine& line, const std::wstring& command)
+StepOutcome SkipInsideBlock(ScriptRun& run, ScriptLine& line, const CommandRow* row)
 {
     line.Set(Params::Result, Words::Success);
-    const CommandRow* row = FindCommand(run.seams.commands, command);
     const CommandKind kind = row ? row->kind : CommandKind::Plain;
     if (kind == CommandKind::EndsBlock)
     {
@@ -75,7 +74,7 @@ StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const std::wstring& co
     if (row == nullptr || row->kind == CommandKind::Plain || row->kind == CommandKind::EndsBlock)
         line.Set(Params::Result, Words::Failure);
     if (run.pendingEndIfCount > 0)
-        return SkipInsideBlock(run, line, command);
+        return SkipInsideBlock(run, line, row);
     if (row != nullptr && row->delegable && run.engine.elevationRequired && run.seams.delegatedStep)
         return run.seams.delegatedStep(run, line);
     if (row != nullptr)

@@ -12,12 +12,6 @@
 UniqueRegKey OpenLogKey(HKEY parent, const std::wstring& subkey, REGSAM access);
 UniqueRegKey CreateLogKey(HKEY parent, const std::wstring& subkey);
 
-// The older name of ReadRegistryDword.
-inline std::optional<DWORD> ReadLogDword(HKEY key, const wchar_t* name)
-{
-    return ReadRegistryDword(key, name);
-}
-
 // Present and non-zero; missingValue when it is not present.
 bool ReadLogSwitch(HKEY key, const wchar_t* name, bool missingValue);
 

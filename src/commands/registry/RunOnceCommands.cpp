@@ -11,7 +11,7 @@
 
 void RunCommandWriteRegistryRunOnce(ScriptRun& run, ScriptLine& line)
 {
-    std::wstring valueName = RunOnceDefaultValueName;
+    std::wstring valueName = Words::PavexSetup;
     std::wstring commandLine; // empty: this program again on the journal
     if (!line.IsYes(Params::Self))
     {
@@ -30,8 +30,8 @@ void RunCommandWriteRegistryRunOnce(ScriptRun& run, ScriptLine& line)
 
 void RunCommandDeleteRegistryRunOnce(ScriptLine& line)
 {
-    const std::wstring valueName = line.IsYes(Params::Self) ? std::wstring(RunOnceDefaultValueName)
-                                                            : line.Get(Params::RegistryValueName);
+    const std::wstring valueName =
+        line.IsYes(Params::Self) ? std::wstring(Words::PavexSetup) : line.Get(Params::RegistryValueName);
     if (valueName.empty())
     {
         LOG_ERROR(L"RunCommandDeleteRegistryRunOnce",

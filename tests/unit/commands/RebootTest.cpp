@@ -11,8 +11,8 @@ constexpr wchar_t LoggingKey[] = L"Software\\Pavex4\\Logging";
 
 bool RunOnceExists()
 {
-    return RegGetValueW(HKEY_CURRENT_USER, RunOnceKeyPath, RunOnceDefaultValueName, RRF_RT_REG_SZ, nullptr,
-                        nullptr, nullptr) == ERROR_SUCCESS;
+    return RegGetValueW(HKEY_CURRENT_USER, RunOnceKeyPath, L"PavexSetup", RRF_RT_REG_SZ, nullptr, nullptr,
+                        nullptr) == ERROR_SUCCESS;
 }
 
 bool AlwaysAppendExists()
@@ -26,10 +26,10 @@ class RebootAfterFailure : public ProcessorFixture
   protected:
     RebootAfterFailure()
     {
-        DeleteRegistryRunOnce(RunOnceDefaultValueName);
+        DeleteRegistryRunOnce(L"PavexSetup");
         RegDeleteKeyValueW(HKEY_CURRENT_USER, LoggingKey, AlwaysAppendValueName);
     }
-    ~RebootAfterFailure() override { DeleteRegistryRunOnce(RunOnceDefaultValueName); }
+    ~RebootAfterFailure() override { DeleteRegistryRunOnce(L"PavexSetup"); }
 };
 
 TEST_F(RebootAfterFailure, EndsTheRunWithFailAndArrangesNoResume)
@@ -40,8 +40,7 @@ TEST_F(RebootAfterFailure, EndsTheRunWithFailAndArrangesNoResume)
         m_engine.abortFlag = true;
         m_engine.rebootFlag = flag;
         // An earlier run's resume is still pending.
-        WriteRunOnceRegistryValue(L"\"C:\\PavexSetup.exe\" \"C:\\journal.tvxdat\"", RunOnceDefaultValueName,
-                                  L"");
+        WriteRunOnceRegistryValue(L"\"C:\\PavexSetup.exe\" \"C:\\journal.tvxdat\"", L"PavexSetup", L"");
         const std::wstring reboot = flag == RebootNone ? L"reboot|force=yes" : L"reboot";
         EXPECT_EQ(Run({reboot, L"#later"}), ExitFail);
         EXPECT_EQ(Result(), (Lines{reboot + L"|result=failure", L"#later"}));

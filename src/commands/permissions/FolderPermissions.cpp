@@ -3,6 +3,7 @@
 #include "commands/permissions/DaclRules.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/FinalPath.h"
 #include "platform/FolderSecurity.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
@@ -19,12 +20,6 @@ std::wstring MessageText(DWORD error)
     return FormatSystemMessage(error, nullptr, 0);
 }
 
-bool IsDirectory(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 bool IsFile(const std::wstring& path)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -33,10 +28,11 @@ bool IsFile(const std::wstring& path)
 
 // The DACL's ACEs, or false with the error logged. A descriptor without a DACL, or with a null one,
 // lets everyone do everything: `grantsAll`.
-bool ReadDacl(const std::wstring& folder, const wchar_t* category, AceList& aces, bool& grantsAll)
+bool ReadDacl(HANDLE object, const std::wstring& folder, const wchar_t* category, AceList& aces,
+              bool& grantsAll)
 {
     UniqueLocalMemory descriptor;
-    DWORD error = ReadSecurityDescriptor(folder, DACL_SECURITY_INFORMATION, descriptor);
+    DWORD error = ReadSecurityDescriptor(object, DACL_SECURITY_INFORMATION, descriptor);
     BOOL present = FALSE;
     BOOL defaulted = FALSE;
     ACL* dacl = nullptr;
@@ -111,24 +107,24 @@ void LogAceList(const AceList& aces)
     }
 }
 
-std::wstring TakeOwnershipCommandLine(const std::wstring& folder)
+std::wstring TakeOwnershipCommandLine(const std::wstring& folder, bool toAdministrators)
 {
     std::wstring path = folder;
     if (path.ends_with(L'\\'))
         path.pop_back();
     // /D N answers takeown's question about a subfolder it cannot list: nobody could in a hidden window.
-    return L"takeown.exe /F \"" + path + L"\" /R /D N";
+    return L"takeown.exe /F \"" + path + L"\"" + (toAdministrators ? L" /A" : L"") + L" /R /D N";
 }
 
-FolderPermissions::FolderPermissions(std::wstring folder, std::wstring target)
-    : m_folder(std::move(folder)), m_target(std::move(target))
+FolderPermissions::FolderPermissions(const CheckedFolder& checked, std::wstring folder, std::wstring target)
+    : m_checked(checked), m_folder(std::move(folder)), m_target(std::move(target))
 {
 }
 
 bool FolderPermissions::ACLSSupported() const
 {
     wchar_t root[MAX_PATH + 1] = {};
-    if (!::GetVolumePathNameW(m_folder.c_str(), root, MAX_PATH))
+    if (!::GetVolumePathNameW(m_checked.FinalPath().c_str(), root, MAX_PATH))
         root[0] = L'\0';
     DWORD flags = 0;
     if (!::GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0))
@@ -163,7 +159,7 @@ bool FolderPermissions::VerifyUserPermissions()
 {
     AceList aces;
     bool grantsAll = false;
-    if (!ReadDacl(m_folder, L"VerifyUserPermissions", aces, grantsAll))
+    if (!ReadDacl(m_checked.Handle(), m_folder, L"VerifyUserPermissions", aces, grantsAll))
     {
         for (Account& account : m_accounts)
             account.good = false;
@@ -193,7 +189,7 @@ bool FolderPermissions::ResetUserPermissions()
     constexpr wchar_t Category[] = L"ResetUserPermissions";
     AceList aces;
     bool grantsAll = false;
-    if (!ReadDacl(m_folder, Category, aces, grantsAll))
+    if (!ReadDacl(m_checked.Handle(), m_folder, Category, aces, grantsAll))
         return false;
     LOG_INFO(Category, L"Checking %d user accounts, replacing ACEs as necessary.",
              static_cast<int>(m_accounts.size()));
@@ -215,7 +211,7 @@ bool FolderPermissions::ResetUserPermissions()
         LogAceList(aces);
 
         std::vector<DWORD> dacl = BuildAcl(aces);
-        const DWORD error = WriteProtectedDacl(m_folder, AsAcl(dacl));
+        const DWORD error = WriteProtectedDacl(m_checked.Handle(), AsAcl(dacl));
         if (error != ERROR_SUCCESS)
         {
             LOG_ERROR(Category, L"Error 0x%08x setting named security information for '%s': %s", error,
@@ -231,14 +227,22 @@ bool FolderPermissions::VerifyOwner() const
 {
     constexpr wchar_t Category[] = L"VerifyOwner";
     const std::wstring checked = m_target.empty() ? m_folder : m_folder + L'\\' + m_target;
-    if (m_target.empty() ? !IsDirectory(checked) : !IsFile(checked))
+    // A target is opened as itself below the checked folder: a link there counts as no file.
+    UniqueFileHandle target;
+    if (!m_target.empty())
+        target = OpenWithoutFollowing(m_checked.FinalPath() + L'\\' + m_target, READ_CONTROL);
+    const DWORD targetAttributes = target ? AttributesOf(target.Get()) : INVALID_FILE_ATTRIBUTES;
+    if (!m_target.empty() &&
+        (targetAttributes == INVALID_FILE_ATTRIBUTES ||
+         (targetAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0))
     {
         LOG_ERROR(Category, L"Target '%s' not found.", checked.c_str());
         return true;
     }
 
     UniqueLocalMemory descriptor;
-    DWORD error = ReadSecurityDescriptor(checked, OWNER_SECURITY_INFORMATION, descriptor);
+    DWORD error = ReadSecurityDescriptor(target ? target.Get() : m_checked.Handle(),
+                                         OWNER_SECURITY_INFORMATION, descriptor);
     if (error != ERROR_SUCCESS)
     {
         LOG_ERROR(Category, L"Error 0x%08x getting security descriptor for '%s': %s", error, m_folder.c_str(),
@@ -260,6 +264,13 @@ bool FolderPermissions::VerifyOwner() const
         Category,
         L"Checking ownership of install directory target '%s' Owner: Domain name: '%s', Account name: '%s'",
         checked.c_str(), fileOwner.domain.c_str(), fileOwner.name.c_str());
+    // What an elevated repair leaves: takeown /A gives the folder to the group, which no standard user's
+    // process can do.
+    if (::IsWellKnownSid(owner, WinBuiltinAdministratorsSid))
+    {
+        LOG_INFO(Category, L"Install Directory is owned by the Administrators group.");
+        return true;
+    }
 
     AccountName processOwner;
     if (!ProcessUser(processOwner))
@@ -279,7 +290,7 @@ bool FolderPermissions::VerifyOwner() const
     return false;
 }
 
-bool FolderPermissions::TakeOwnership() const
+bool FolderPermissions::TakeOwnership(bool toAdministrators) const
 {
     constexpr wchar_t Category[] = L"TakeOwnership";
     std::wstring tool;
@@ -290,7 +301,7 @@ bool FolderPermissions::TakeOwnership() const
         LOG_ERROR(Category, L"File '%s' not found.", tool.c_str());
         return false;
     }
-    std::wstring commandLine = TakeOwnershipCommandLine(m_folder);
+    std::wstring commandLine = TakeOwnershipCommandLine(m_checked.FinalPath(), toAdministrators);
     LOG_INFO(Category, L"Launching '%s' with CreateProcess, command line: %s.", tool.c_str(),
              commandLine.c_str());
 

@@ -1,10 +1,12 @@
 #pragma once
 // The checks and repairs of one folder's permissions: that the accounts added (by well-known SID) have
 // full control over the folder and everything below it, and that the folder, or a file in it, is owned by
-// the account this process runs as. A descriptor that cannot be read counts as bad: such a folder is the
-// very one to repair.
+// the account this process runs as (or by the Administrators group, as an elevated repair leaves it). A
+// descriptor that cannot be read counts as bad: such a folder is the very one to repair. Every read and
+// write goes through the checked, open folder; only takeown.exe gets the folder by its name.
 
 #include "commands/permissions/AceList.h"
+#include "commands/permissions/CheckedFolder.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ AccountName LookupAccount(PSID sid);
 class FolderPermissions
 {
   public:
-    FolderPermissions(std::wstring folder, std::wstring target);
+    // `folder` names the folder in the log, as the script gave it; the checked folder outlives this object.
+    FolderPermissions(const CheckedFolder& checked, std::wstring folder, std::wstring target);
 
     // True when the folder's volume keeps ACLs.
     bool ACLSSupported() const;
@@ -36,10 +39,12 @@ class FolderPermissions
     bool VerifyUserPermissions();
     // Gives every bad account full control and writes the DACL protected; false when it cannot.
     bool ResetUserPermissions();
-    // True when the owner of the folder (or folder\target) is this process's user.
+    // True when the owner of the folder (or folder\target) is this process's user or the Administrators
+    // group.
     bool VerifyOwner() const;
-    // Runs takeown.exe over the folder tree; true when it exits with 0.
-    bool TakeOwnership() const;
+    // Runs takeown.exe over the folder tree, by the folder's final path; true when it exits with 0. With
+    // `toAdministrators` ownership goes to the Administrators group (/A), not to this process's user.
+    bool TakeOwnership(bool toAdministrators) const;
 
   private:
     struct Account
@@ -49,6 +54,7 @@ class FolderPermissions
         bool good = false;
     };
 
+    const CheckedFolder& m_checked;
     std::wstring m_folder;
     std::wstring m_target;
     std::vector<Account> m_accounts;
@@ -58,4 +64,4 @@ class FolderPermissions
 void LogAceList(const AceList& aces);
 
 // The command line the owner repair runs (with the tool's own name first).
-std::wstring TakeOwnershipCommandLine(const std::wstring& folder);
+std::wstring TakeOwnershipCommandLine(const std::wstring& folder, bool toAdministrators);

@@ -1,88 +1,106 @@
 #include "commands/permissions/FolderRefusal.h"
 
-#include "engine/SpecialFolders.h"
+#include "platform/FinalPath.h"
+#include "platform/UniqueHandle.h"
 
+#include <knownfolders.h>
 #include <shlobj.h>
 
 namespace
 {
-// Without final backslashes, so that C:\Windows\ and C:\Windows compare equal.
-std::wstring Trimmed(std::wstring path)
+// In one form, without final backslashes: \\?\C:\Windows\ and C:\Windows compare equal.
+std::wstring Normalised(const std::wstring& path)
 {
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
-    return path;
+    std::wstring normalised = WithoutDevicePrefix(path);
+    while (!normalised.empty() && normalised.back() == L'\\')
+        normalised.pop_back();
+    return normalised;
 }
 
-bool SamePath(const std::wstring& left, const std::wstring& right)
+bool SameText(const std::wstring& a, const std::wstring& b)
 {
-    const std::wstring a = Trimmed(left);
-    const std::wstring b = Trimmed(right);
-    return !a.empty() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool IsAtOrBelow(const std::wstring& path, const std::wstring& folder)
 {
-    const std::wstring base = Trimmed(folder);
-    if (base.empty())
+    if (folder.empty())
         return false;
-    const std::wstring trimmed = Trimmed(path);
-    if (SamePath(trimmed, base))
+    if (SameText(path, folder))
         return true;
-    return trimmed.size() > base.size() && trimmed[base.size()] == L'\\' &&
-           SamePath(trimmed.substr(0, base.size()), base);
+    return path.size() > folder.size() && path[folder.size()] == L'\\' &&
+           SameText(path.substr(0, folder.size()), folder);
 }
 
-std::wstring FullPath(const std::wstring& path)
+void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
 {
-    wchar_t full[MAX_PATH * 2] = {};
-    const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
-    return length > 0 && length < MAX_PATH * 2 ? std::wstring(full, length) : path;
+    if (folder.empty())
+        return;
+    folders.push_back(folder);
+    const UniqueFileHandle handle(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle)
+        return;
+    if (const std::optional<std::wstring> finalPath = FinalPathOf(handle.Get()))
+        folders.push_back(*finalPath);
 }
 
 std::wstring FolderOf(int csidl)
 {
-    std::wstring folder;
-    return GetSpecialFolder(csidl, folder) ? folder : std::wstring();
+    wchar_t folder[MAX_PATH] = {};
+    return SUCCEEDED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder)) ? folder : L"";
+}
+
+std::wstring FolderOf(REFKNOWNFOLDERID id)
+{
+    wchar_t* folder = nullptr;
+    std::wstring path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, 0, nullptr, &folder)))
+        path = folder;
+    ::CoTaskMemFree(folder);
+    return path;
 }
 } // namespace
 
-std::wstring RefusalReason(const FolderFacts& facts)
+std::wstring RefusalReason(const std::wstring& finalPath, const KnownFolders& known)
 {
-    if (facts.attributes != INVALID_FILE_ATTRIBUTES && (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return L"it is a link to another place (a reparse point)";
-    // A path of a drive alone ("C:") names its root too.
-    const std::wstring trimmed = Trimmed(facts.folder);
-    if (trimmed.empty() || (trimmed.size() == 2 && trimmed[1] == L':') || SamePath(trimmed, facts.volumeRoot))
+    const std::wstring path = Normalised(finalPath);
+    if (path.empty())
+        return L"its final path is unknown";
+    // What is left in device form has no drive letter: a volume without one, or a device.
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\"))
+        return L"it lies on no drive";
+    if (path.size() < RootLength(path + L'\\'))
         return L"it is the root of a drive";
-    for (const std::wstring& tree : facts.refusedTrees)
+    for (const std::wstring& tree : known.refusedTrees)
     {
-        if (IsAtOrBelow(trimmed, tree))
-            return L"it is a folder of Windows";
+        if (IsAtOrBelow(path, Normalised(tree)))
+            return L"it is the Windows folder or lies in it";
     }
-    for (const std::wstring& refused : facts.refusedOnly)
+    for (const std::wstring& refused : known.refusedOnly)
     {
-        if (SamePath(trimmed, refused))
-            return L"it is a Program Files folder";
+        const std::wstring folder = Normalised(refused);
+        if (!folder.empty() && SameText(path, folder))
+            return L"it is a Program Files, ProgramData or Users folder";
     }
     return std::wstring();
 }
 
-FolderFacts GatherFolderFacts(const std::wstring& folder)
+KnownFolders SystemKnownFolders()
 {
-    FolderFacts facts;
-    facts.folder = FullPath(folder);
-    wchar_t root[MAX_PATH + 1] = {};
-    if (::GetVolumePathNameW(facts.folder.c_str(), root, MAX_PATH))
-        facts.volumeRoot = root;
-    facts.attributes = ::GetFileAttributesW(facts.folder.c_str());
-    facts.refusedTrees = {FolderOf(CSIDL_WINDOWS), FolderOf(CSIDL_SYSTEM)};
-    facts.refusedOnly = {FolderOf(CSIDL_PROGRAM_FILES), FolderOf(CSIDL_PROGRAM_FILESX86)};
-    // The native Program Files folder, which a 32-bit process on 64-bit Windows is not told about.
+    KnownFolders known;
+    AddFolder(known.refusedTrees, FolderOf(CSIDL_WINDOWS));
+    AddFolder(known.refusedOnly, FolderOf(CSIDL_PROGRAM_FILES));
+    AddFolder(known.refusedOnly, FolderOf(CSIDL_PROGRAM_FILESX86));
+    AddFolder(known.refusedOnly, FolderOf(CSIDL_COMMON_APPDATA));
+    AddFolder(known.refusedOnly, FolderOf(FOLDERID_UserProfiles));
+    // The native Program Files folder, which a 32-bit process on 64-bit Windows is not told about. The
+    // variable can only add a folder to refuse, never take one away.
     wchar_t native[MAX_PATH] = {};
     const DWORD length = ::GetEnvironmentVariableW(L"ProgramW6432", native, MAX_PATH);
     if (length > 0 && length < MAX_PATH)
-        facts.refusedOnly.emplace_back(native, length);
-    return facts;
+        AddFolder(known.refusedOnly, std::wstring(native, length));
+    return known;
 }

@@ -1,25 +1,23 @@
 #pragma once
-// Folders whose permissions and owner the command never changes: a drive root, the Windows folder and
-// everything below it, the Program Files folders, and any folder that is a link (a reparse point). The
-// folder may come from a registry value the user can write, and the elevated copy would otherwise take
-// ownership of a whole system tree.
-
-#include <windows.h>
+// Folders whose permissions and owner the command never changes, decided on the folder's final path (the
+// path Windows reports for the open folder, every link resolved): the root of a drive or share, the
+// Windows folder and everything below it, and the Program Files, ProgramData and Users folders
+// themselves. The folder may come from a registry value the user can write, and the elevated copy would
+// otherwise take ownership of a whole system tree.
 
 #include <string>
 #include <vector>
 
-struct FolderFacts
+struct KnownFolders
 {
-    std::wstring folder;                    // full path
-    std::wstring volumeRoot;                // the root of its volume; empty when unknown
-    DWORD attributes = 0;                   // of the folder
-    std::vector<std::wstring> refusedTrees; // refused with everything below them (Windows, System)
-    std::vector<std::wstring> refusedOnly;  // refused themselves (Program Files folders)
+    std::vector<std::wstring> refusedTrees; // refused with everything below them (Windows)
+    std::vector<std::wstring> refusedOnly;  // refused themselves (Program Files, ProgramData, Users)
 };
 
-// The reason for refusing the folder, or empty text when it may be changed.
-std::wstring RefusalReason(const FolderFacts& facts);
+// The reason for refusing the folder with this final path, or empty text when it may be changed. An
+// empty final path (Windows could not tell it) is refused. Known folders may be given in any spelling
+// with or without the \\?\ prefix.
+std::wstring RefusalReason(const std::wstring& finalPath, const KnownFolders& known);
 
-// The facts of a folder on this system.
-FolderFacts GatherFolderFacts(const std::wstring& folder);
+// The known folders of this system, each as the system names it and as its final path.
+KnownFolders SystemKnownFolders();

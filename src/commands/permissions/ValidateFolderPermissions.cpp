@@ -1,6 +1,7 @@
 #include "commands/permissions/ValidateFolderPermissions.h"
 
 #include "commands/elevation/ElevatedSection.h"
+#include "commands/permissions/CheckedFolder.h"
 #include "commands/permissions/ElevatedRetry.h"
 #include "commands/permissions/FolderPermissions.h"
 #include "commands/permissions/FolderRefusal.h"
@@ -16,6 +17,32 @@
 namespace
 {
 constexpr wchar_t Category[] = L"RunCommandValidateFolderPermissions";
+
+// The full path of a folder as given; GetFullPathNameW leaves \\?\ paths as they are.
+std::wstring FullPath(const std::wstring& path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        const DWORD length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            return path;
+        if (length < full.size())
+        {
+            full.resize(length);
+            return full;
+        }
+        full.assign(length, L'\0');
+    }
+    return path;
+}
+
+void LogRefusal(const std::wstring& folder, const std::wstring& reason)
+{
+    LOG_ERROR(Category, L"Refusing to change the permissions or the owner of '%s': %s.", folder.c_str(),
+              reason.c_str());
+}
 
 bool IsDirectory(const std::wstring& path)
 {
@@ -49,15 +76,16 @@ std::optional<std::wstring> FolderToCheck(const SetupEngine& engine, const Scrip
 
 int CheckFolder(ScriptRun& run, ScriptLine& line, const std::wstring& folder)
 {
-    const std::wstring refusal = RefusalReason(GatherFolderFacts(folder));
-    if (!refusal.empty())
+    // Decided on the folder as it really is, before anything is read or written; the stand-in for a
+    // folder's descriptor in tests comes after this decision and cannot change it.
+    const CheckedFolder checked(FullPath(folder), SystemKnownFolders());
+    if (!checked.Refusal().empty())
     {
-        LOG_ERROR(Category, L"Refusing to change the permissions or the owner of '%s': %s.", folder.c_str(),
-                  refusal.c_str());
+        LogRefusal(folder, checked.Refusal());
         return ExitFail;
     }
 
-    FolderPermissions permissions(folder, line.Get(Params::Target));
+    FolderPermissions permissions(checked, folder, line.Get(Params::Target));
     if (!permissions.ACLSSupported())
     {
         LOG_INFO(Category, L"Volume for '%s' does not support ACLs; ignoring this folder.", folder.c_str());
@@ -90,8 +118,17 @@ int CheckFolder(ScriptRun& run, ScriptLine& line, const std::wstring& folder)
     if (permissions.VerifyOwner())
     {
         LOG_INFO(Category, L"Install Directory ownership is good.");
+        return result;
     }
-    else if (!permissions.TakeOwnership())
+    // takeown.exe gets the folder by its name: the name must still lead to the folder that was checked.
+    if (const std::wstring refusal = checked.CheckAgain(); !refusal.empty())
+    {
+        LogRefusal(folder, refusal);
+        return ExitFail;
+    }
+    // An elevated process gives the folder to the Administrators group: owned by the user's own account,
+    // any process of the user could rewrite its DACL afterwards.
+    if (!permissions.TakeOwnership(elevated || run.engine.processElevated))
     {
         if (!elevated)
         {

@@ -1,51 +1,80 @@
-// Which folders the permission command refuses to change, on facts given by the test.
+// Which folders the permission command refuses to change, decided on a final path, with the known
+// folders given by the test.
 #include "commands/permissions/FolderRefusal.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
 namespace
 {
-FolderFacts Facts(const std::wstring& folder, const std::wstring& volumeRoot = L"C:\\",
-                  DWORD attributes = FILE_ATTRIBUTE_DIRECTORY)
-{
-    FolderFacts facts;
-    facts.folder = folder;
-    facts.volumeRoot = volumeRoot;
-    facts.attributes = attributes;
-    facts.refusedTrees = {L"C:\\windows", L"C:\\windows\\system32"};
-    facts.refusedOnly = {L"C:\\Program Files (x86)", L"C:\\Program Files", L""};
-    return facts;
-}
+const KnownFolders Known{
+    {L"C:\\Windows"},
+    {L"C:\\Program Files", L"\\\\?\\C:\\Program Files (x86)\\", L"C:\\ProgramData", L"C:\\Users", L""}};
 
 struct RefusalCase
 {
-    FolderFacts facts;
+    const wchar_t* finalPath;
     bool refused;
 };
 
-TEST(FolderRefusal, RefusesSystemPlacesAndLinksOnly)
+TEST(FolderRefusal, RefusesRootsSystemFoldersAndUnknownPlaces)
 {
     const RefusalCase cases[] = {
-        {Facts(L"C:\\"), true},
-        {Facts(L"C:"), true},
-        {Facts(L"D:\\", L"D:\\"), true},
-        {Facts(L"\\\\server\\share\\", L"\\\\server\\share\\"), true},
-        {Facts(L"C:\\Windows"), true},
-        {Facts(L"c:\\WINDOWS\\"), true},
-        {Facts(L"C:\\windows\\Fonts"), true},
-        {Facts(L"C:\\windows\\system32\\drivers"), true},
-        {Facts(L"C:\\Program Files"), true},
-        {Facts(L"C:\\program files (x86)\\"), true},
-        {Facts(L"C:\\Solmar", L"C:\\", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT), true},
-        {Facts(L"C:\\Program Files\\Solmar"), false},
-        {Facts(L"C:\\Program Files (x86)\\Solmar\\"), false},
-        {Facts(L"C:\\WindowsApps"), false},
-        {Facts(L"C:\\Solmar"), false},
-        {Facts(L"C:\\Solmar", L""), false},
-        {Facts(L"D:\\Data\\Solmar", L"D:\\Data\\"), false}, // a volume mounted in a folder: its subfolder
-        {Facts(L"D:\\Data", L"D:\\Data\\"), true},
+        // Roots of drives and shares, in every form Windows reports them.
+        {L"\\\\?\\C:\\", true},
+        {L"C:\\", true},
+        {L"C:", true},
+        {L"\\\\?\\D:\\", true},
+        {L"\\\\?\\UNC\\server\\share", true},
+        {L"\\\\?\\UNC\\server\\share\\", true},
+        {L"\\\\server\\share", true},
+        {L"\\\\?\\UNC\\server\\share\\Solmar", false},
+        // The Windows folder and everything below it.
+        {L"\\\\?\\C:\\Windows", true},
+        {L"\\\\?\\c:\\WINDOWS\\", true},
+        {L"\\\\?\\C:\\windows\\system32", true},
+        {L"\\\\.\\C:\\Windows\\System32\\drivers", true},
+        {L"C:\\Windows\\Fonts", true},
+        {L"\\\\?\\C:\\WindowsApps", false},
+        {L"\\\\?\\C:\\Windows.old", false},
+        // Program Files, ProgramData and Users themselves, but not the folders in them.
+        {L"\\\\?\\C:\\Program Files", true},
+        {L"\\\\?\\C:\\program files (x86)\\", true},
+        {L"\\\\?\\C:\\ProgramData", true},
+        {L"\\\\?\\C:\\Users", true},
+        {L"\\\\?\\C:\\users\\", true},
+        {L"\\\\?\\C:\\Program Files\\Solmar", false},
+        {L"\\\\?\\C:\\Program Files (x86)\\Solmar", false},
+        {L"\\\\?\\C:\\ProgramData\\Solmar", false},
+        {L"\\\\?\\C:\\Users\\u", false},
+        {L"\\\\?\\C:\\Users\\u\\j\\System32", false},
+        {L"\\\\?\\D:\\Program Files", false},
+        {L"C:\\Solmar", false},
+        // No final path, or one on a volume without a drive letter.
+        {L"", true},
+        {L"\\\\?\\Volume{0b1c3d5e-0000-0000-0000-100000000000}\\Solmar", true},
+        {L"\\\\?\\GLOBALROOT\\Device\\HarddiskVolume2\\Solmar", true},
     };
     for (const RefusalCase& c : cases)
-        EXPECT_EQ(!RefusalReason(c.facts).empty(), c.refused) << testing::PrintToString(c.facts.folder);
+        EXPECT_EQ(!RefusalReason(c.finalPath, Known).empty(), c.refused)
+            << testing::PrintToString(c.finalPath);
+}
+
+TEST(FolderRefusal, KnownFoldersOfThisSystemAreRefused)
+{
+    const KnownFolders known = SystemKnownFolders();
+    ASSERT_FALSE(known.refusedTrees.empty());
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    EXPECT_FALSE(RefusalReason(std::wstring(windows) + L"\\System32", known).empty());
+    for (const std::wstring& folder : known.refusedOnly)
+    {
+        if (!folder.empty())
+        {
+            EXPECT_FALSE(RefusalReason(folder, known).empty()) << testing::PrintToString(folder);
+        }
+    }
+    EXPECT_TRUE(RefusalReason(L"C:\\Solmar", known).empty());
 }
 } // namespace

@@ -239,9 +239,12 @@ TEST_F(ValidateFolderPermissions, TakesOwnershipWhenTheOwnerIsAnotherAccount)
     EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath), 2);
     SetEnvironmentVariableW(L"PAVEX_TAKEOWN_RECORD", nullptr);
     SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", nullptr);
-    std::string line =
-        "takeown.exe /F \"" + std::string(m_folderPath.begin(), m_folderPath.end()) + "\" /R /D N\r\n";
-    EXPECT_EQ(ReadBytes(record), line + line + line);
+    // Only an elevated run gives the folder to the Administrators group.
+    const std::string line =
+        "takeown.exe /F \"" + std::string(m_folderPath.begin(), m_folderPath.end()) + "\"";
+    const std::string normal = line + " /R /D N\r\n";
+    const std::string elevated = line + " /A /R /D N\r\n";
+    EXPECT_EQ(ReadBytes(record), normal + elevated + elevated);
 }
 
 TEST_F(ValidateFolderPermissions, AnOwnerCheckOfAFileInTheFolder)

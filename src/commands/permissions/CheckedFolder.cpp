@@ -28,7 +28,8 @@ bool SamePath(const std::wstring& a, const std::wstring& b)
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-bool IsLinkAttribute(DWORD attributes)
+// A link, a file, or nothing readable.
+bool IsNoPlainFolder(DWORD attributes)
 {
     return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -39,6 +40,14 @@ std::wstring ErrorText(DWORD error)
     wchar_t text[16] = {};
     ::_snwprintf(text, 15, L"0x%08x", static_cast<unsigned>(error));
     return text;
+}
+
+// The root as Windows names it: a drive mapped to a share is named by the share.
+std::wstring RootFinalPath(const std::wstring& root)
+{
+    const UniqueFileHandle opened = OpenWithoutFollowing(root, Traverse);
+    const std::optional<std::wstring> finalPath = opened ? FinalPathOf(opened.Get()) : std::nullopt;
+    return WithoutFinalBackslash(finalPath ? *finalPath : WithoutDevicePrefix(root));
 }
 
 // The folder itself with the rights to read its descriptor and, where this process may, to change its DACL.
@@ -68,8 +77,7 @@ std::wstring CheckedFolder::Check(const std::wstring& path)
         const std::wstring reason = RefusalReason(path, m_known);
         return reason.empty() ? L"it is not a full path" : reason;
     }
-    std::wstring parentFinalPath =
-        WithoutFinalBackslash(WithoutDevicePrefix(path.substr(0, RootLength(path))));
+    std::wstring parentFinalPath = RootFinalPath(path.substr(0, RootLength(path)));
     for (std::size_t index = 0; index < paths.size(); ++index)
     {
         const std::wstring& step = paths[index];
@@ -82,8 +90,8 @@ std::wstring CheckedFolder::Check(const std::wstring& path)
             return L"the final path of '" + step + L"' cannot be read";
         // A link shows in its attributes (read through the handle and by name, as file systems differ in
         // which of them tells), or where a folder's final path lies elsewhere than below its parent's.
-        const bool link = IsLinkAttribute(AttributesOf(opened.Get())) ||
-                          IsLinkAttribute(::GetFileAttributesW(step.c_str())) ||
+        const bool link = IsNoPlainFolder(AttributesOf(opened.Get())) ||
+                          IsNoPlainFolder(::GetFileAttributesW(step.c_str())) ||
                           !SamePath(ParentOf(*finalPath), parentFinalPath);
         if (link)
             return L"'" + step + L"' on its path is a link to another place (a reparse point)";
@@ -108,7 +116,7 @@ std::wstring CheckedFolder::CheckAgain() const
     if (!refusal.empty())
         return refusal;
     const UniqueFileHandle byName = OpenWithoutFollowing(*finalPath, Traverse);
-    if (!byName || IsLinkAttribute(AttributesOf(byName.Get())) || !SameObject(byName.Get(), m_folder.Get()))
+    if (!byName || IsNoPlainFolder(AttributesOf(byName.Get())) || !SameObject(byName.Get(), m_folder.Get()))
         return L"its final path no longer names the folder that was checked";
     return std::wstring();
 }

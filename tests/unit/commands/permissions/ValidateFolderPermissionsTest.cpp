@@ -10,6 +10,7 @@
 #include "engine/SetupEngine.h"
 #include "platform/UniqueHandle.h"
 #include "support/CurrentUserSid.h"
+#include "support/HostLink.h"
 #include "support/ScratchFolder.h"
 #include "support/TakeownInSystemFolder.h"
 
@@ -221,6 +222,33 @@ TEST_F(ValidateFolderPermissions, SystemFoldersAndDriveRootsAreRefused)
             << testing::PrintToString(folder);
         EXPECT_EQ(result, L"failure");
     }
+}
+
+// A folder reached through a link is refused with 2 in a normal and in an elevated instance, whatever its
+// descriptor: nothing is written and takeown.exe never starts.
+TEST_F(ValidateFolderPermissions, AFolderThroughALinkIsRefusedWithNothingChanged)
+{
+    const TakeownInSystemFolder takeown;
+    const std::wstring record = m_scratch.File(L"takeown.txt");
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_RECORD", record.c_str());
+    const std::wstring bad = L"O:BUD:(A;OICI;0x1200a9;;;SY)";
+    SetDescriptor(bad);
+    const HostLink asFolder(L"folder", m_folderPath);
+    const HostLink onTheWay(L"scratch", m_scratch.Path());
+    for (const bool elevated : {false, true})
+    {
+        m_engine.elevatedInstance = elevated;
+        for (const std::wstring& folder : {asFolder.Path(), onTheWay.Path() + L"\\Install Dir"})
+        {
+            std::wstring result;
+            EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + folder, &result), 2)
+                << testing::PrintToString(folder);
+            EXPECT_EQ(result, L"failure");
+        }
+    }
+    SetEnvironmentVariableW(L"PAVEX_TAKEOWN_RECORD", nullptr);
+    EXPECT_EQ(Descriptor(), bad);
+    EXPECT_FALSE(FileExists(record)) << "takeown.exe was started";
 }
 
 // The owner repair: takeown.exe over the tree, never waiting on a question; its exit code decides.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <filesystem>
 
 namespace
@@ -36,6 +37,16 @@ e2e::RunResult RunDiscScript(const e2e::Sandbox& sandbox, const Lines& lines,
     e2e::RunOptions options;
     options.responses = std::move(responses);
     return sandbox.Run(options);
+}
+
+// The digest a script author would pin for the file, in upper case.
+std::wstring PinFor(const std::wstring& path)
+{
+    const std::string bytes = e2e::ReadFileBytes(path).value_or("");
+    std::wstring text = Sha256Text(Sha256OfBytes(bytes.data(), bytes.size()).value());
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return text;
 }
 
 bool ShowedBox(const e2e::RunResult& result, const std::wstring& text)
@@ -126,16 +137,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedDownloadTest,
                                          RefusedDownload{"NotADigest", false, kNotADigest}),
                          [](const testing::TestParamInfo<RefusedDownload>& info) { return info.param.name; });
 
+class PinnedInstall : public testing::Test
+{
+  protected:
+    PinnedInstall() : sandbox(L"PinnedInstall")
+    {
+        sandbox.SetProductKeyPresent();
+        std::filesystem::create_directories(sandbox.Folder() + L"Setup");
+        CopyFileW(e2e::TestPackage(L"seven.msi").c_str(), package.c_str(), FALSE);
+    }
+
+    e2e::InstalledProductGuard guard{e2e::kSevenProductCode};
+    e2e::Sandbox sandbox;
+    const std::wstring package = sandbox.Folder() + L"Setup\\seven.msi";
+};
+
+TEST_F(PinnedInstall, TheRightDigestInstalls)
+{
+    const e2e::RunResult result =
+        RunDiscScript(sandbox, {L"install|package=Setup\\seven.msi|ui-level=none|sha256=" + PinFor(package)});
+    ASSERT_TRUE(e2e::EndedWith(result, 0)) << e2e::Describe(result.dialogs);
+    EXPECT_TRUE(e2e::IsProductInstalled(e2e::kSevenProductCode));
+    EXPECT_EQ(LineField(Journal().at(0), L"msi-result"), L"0");
+}
+
 // Checked on the copy in the installers directory and refused like a package whose hash does not match
 // its signature: the hash-mismatch message, the abort flag, nothing installed, no installer result.
-TEST(PinnedInstall, AWrongDigestAbortsWithTheHashMismatchMessageAndInstallsNothing)
+TEST_F(PinnedInstall, AWrongDigestAbortsWithTheHashMismatchMessageAndInstallsNothing)
 {
-    e2e::InstalledProductGuard guard{e2e::kSevenProductCode};
-    e2e::Sandbox sandbox(L"PinnedInstall");
-    sandbox.SetProductKeyPresent();
-    std::filesystem::create_directories(sandbox.Folder() + L"Setup");
-    ASSERT_TRUE(CopyFileW(e2e::TestPackage(L"seven.msi").c_str(),
-                          (sandbox.Folder() + L"Setup\\seven.msi").c_str(), FALSE));
     const e2e::RunResult result = RunDiscScript(
         sandbox,
         {L"install|package=Setup\\seven.msi|ui-level=none|name=Seven|message-id-hash-mismatch=235|sha256=" +
@@ -170,12 +199,6 @@ class PinnedExecute : public testing::Test
         sandbox.SetProductKeyPresent();
     }
 
-    std::wstring StubDigest() const
-    {
-        const std::string bytes = e2e::ReadFileBytes(stub).value_or("");
-        return Sha256Text(Sha256OfBytes(bytes.data(), bytes.size()).value());
-    }
-
     e2e::Sandbox sandbox;
     std::wstring stub;
 };
@@ -183,7 +206,7 @@ class PinnedExecute : public testing::Test
 // The right digest starts the program, by CreateProcess and through the shell's elevation alike.
 TEST_F(PinnedExecute, TheRightDigestStartsTheProgram)
 {
-    const std::wstring pin = L"|sha256=" + StubDigest();
+    const std::wstring pin = L"|sha256=" + PinFor(stub);
     const e2e::RunResult result =
         RunDiscScript(sandbox, {L"execute|arg1=plain|program=Stub.exe|wait=yes" + pin,
                                 L"execute|arg1=elevated|elevate=yes|program=Stub.exe|wait=yes" + pin});

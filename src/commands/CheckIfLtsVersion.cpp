@@ -1,5 +1,6 @@
 #include "commands/CheckIfLtsVersion.h"
 
+#include "commands/PayloadDigest.h"
 #include "commands/download/DownloadScriptAtUrl.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptFile.h"
@@ -73,8 +74,11 @@ StepOutcome CheckIfLtsVersion(ScriptRun& run, ScriptLine& line, const ScriptDown
     const std::wstring url = line.Get(Params::LtsScriptUrl);
     LOG_WARNING(Category, L"This OS requires the LTS update script, downloading a new script from '%s'",
                 url.c_str());
-    // The line keeps its text, so a later run checks again.
-    if (download(url, run.paths) != ExitSuccess)
+    // The line keeps its text, so a later run checks again. A pinned script with other bytes is a failed
+    // download; the journal saved at the end of the run takes its place.
+    const PayloadDigest digest = ReadPayloadDigest(line, Params::LtsScriptSha256);
+    if (!IsWellFormed(digest, Category) || download(url, run.paths) != ExitSuccess ||
+        !FileAtPathMatchesDigest(digest, run.paths.input, Category))
     {
         LOG_ERROR(Category, L"Failed to download LTS update script.");
         return StepOutcome::EndRun(ExitFail, false);

@@ -1,5 +1,6 @@
 #include "commands/download/Download.h"
 
+#include "commands/PayloadDigest.h"
 #include "commands/download/DownloadPaths.h"
 #include "engine/DirectoryTree.h"
 #include "engine/Keywords.h"
@@ -39,6 +40,33 @@ bool Download(BitsClient* client, const std::wstring& uri, const std::wstring& n
         return false;
     return client->Download(uri, name, target, background, jobId, found);
 }
+
+// A pinned download fails like any other, and leaves no file at its target, when its pin is no digest
+// (before anything is downloaded) or the file it put in place has other bytes.
+void RefuseDownload(const std::wstring& target)
+{
+    DeleteDownloadTarget(target);
+    ShowDownloadFailed();
+}
+
+bool PinnedDownload(BitsClient* client, const PayloadDigest& digest, const std::wstring& uri,
+                    const std::wstring& name, const std::wstring& target, bool background,
+                    std::wstring& jobId, bool& found)
+{
+    if (!IsWellFormed(digest, kCategory))
+    {
+        RefuseDownload(target);
+        return false;
+    }
+    if (!Download(client, uri, name, target, background, jobId, found))
+        return false;
+    // A background line only starts a job: the foreground line that puts the file in place checks it, a
+    // new job's file, a job taken over or one that was transferred in an earlier run alike.
+    if (background || FileAtPathMatchesDigest(digest, target, kCategory))
+        return true;
+    RefuseDownload(target);
+    return false;
+}
 } // namespace
 
 bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
@@ -55,6 +83,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
         return false;
     }
     const bool background = line.Get(Params::Background) == Words::Yes;
+    const PayloadDigest digest = ReadPayloadDigest(line, Params::Sha256);
 
     const std::wstring fullUri = FullDownloadUri(engine.rootUri, uri);
     if (!IsAbsoluteUri(uri))
@@ -84,7 +113,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
              background ? L"background" : L"foreground", name.c_str(), fullUri.c_str(), target.c_str(),
              jobId.empty() ? L"(none)" : jobId.c_str());
     bool found = false;
-    const bool ok = Download(client, fullUri, name, target, background, jobId, found);
+    const bool ok = PinnedDownload(client, digest, fullUri, name, target, background, jobId, found);
     const wchar_t* result = ok ? Words::Success : Words::Failure;
     if (found)
         SetResultOfBackgroundLine(run, fullUri, result);

@@ -1,5 +1,6 @@
 #include "commands/installer/Install.h"
 
+#include "commands/PayloadDigest.h"
 #include "commands/installer/InstallerCommandLine.h"
 #include "commands/installer/InstallerOutcome.h"
 #include "commands/installer/PackageFile.h"
@@ -31,7 +32,8 @@ void ShowBoxUnlessEmpty(const ScriptLine& line, const std::wstring& text)
         PavexMessageBox(BoxTitle(line), text, line.Get(Params::Icon), BoxStyleDefault);
 }
 
-// A package that must not be installed: the run is aborted with the line's hash-mismatch message.
+// A package that must not be installed (its bytes are not the pinned or the signed ones): the run is
+// aborted with the line's hash-mismatch message.
 void RefusePackage(SetupEngine& engine, const ScriptLine& line, const std::wstring& displayName)
 {
     engine.abortFlag = true;
@@ -100,6 +102,12 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
                   L"Installer file could not be opened for reading, skipping installation: '%s'. Error "
                   L"code 0x%X, '%s'.",
                   installPath.c_str(), error, FormatSystemMessage(error, nullptr, 0).c_str());
+        return;
+    }
+    // The pin is checked on the held copy, the bytes Windows Installer is about to read.
+    if (!FileMatchesDigest(ReadPayloadDigest(line, Params::Sha256), package.Get(), installPath, kCategory))
+    {
+        RefusePackage(engine, line, displayName);
         return;
     }
     if (CheckPackageSignature(installPath) == SignatureVerdict::Refuse)

@@ -73,9 +73,3 @@ std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& s
               FormatSystemMessage(error, nullptr, 0).c_str());
     return source;
 }
-
-UniqueFileHandle OpenReadOnlyShared(const std::wstring& path)
-{
-    return UniqueFileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
-}

@@ -2,7 +2,7 @@
 // The package file of `install`: its path from the script, its copy in the installers directory, and
 // the read-only handle that keeps the verified file from being replaced until it is installed.
 
-#include "platform/UniqueHandle.h"
+#include "platform/ReadOnlyFile.h"
 
 #include <optional>
 #include <string>
@@ -23,7 +23,3 @@ std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& s
 // Copies the package into the installers directory, unless it is that file already. The path to
 // install from: the copy, or the source when the copy failed (logged).
 std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& source);
-
-// Opens the file for reading while allowing others only to read, so that it cannot be changed or
-// replaced while the handle is held. Invalid when it cannot be opened (the last error tells why).
-UniqueFileHandle OpenReadOnlyShared(const std::wstring& path);

@@ -1,6 +1,8 @@
 #include "commands/process/Execute.h"
 
+#include "commands/PayloadDigest.h"
 #include "commands/elevation/ExecuteElevated.h"
+#include "commands/process/HeldProgram.h"
 #include "commands/process/WindowSearch.h"
 #include "engine/CommandLineBuilder.h"
 #include "engine/Keywords.h"
@@ -48,14 +50,30 @@ std::optional<DWORD> ExitCodeParameter(const ScriptLine& line, const wchar_t* na
     return static_cast<DWORD>(std::wcstoul(line.Get(name).c_str(), nullptr, 10));
 }
 
-void ReportMissingProgram(SetupEngine& engine, const ScriptLine& line, const std::wstring& program)
+// The script is aborted with the line's message.
+void FlagForAbort(SetupEngine& engine, const ScriptLine& line)
 {
-    LOG_ERROR(Category, L"'%s' does not exist, flagging for abort.", program.c_str());
     const std::wstring message = LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
     if (!message.empty())
         PavexMessageBox(LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title)), message,
                         line.Get(Params::Icon), BoxStyleDefault);
     engine.abortFlag = true;
+}
+
+void ReportMissingProgram(SetupEngine& engine, const ScriptLine& line, const std::wstring& program)
+{
+    LOG_ERROR(Category, L"'%s' does not exist, flagging for abort.", program.c_str());
+    FlagForAbort(engine, line);
+}
+
+// A pinned program is held from its check until its process exists; empty after an Error when it does
+// not have the pinned digest or cannot be read.
+std::optional<HeldProgram> HoldPinnedProgram(const PayloadDigest& digest, const std::wstring& programFile)
+{
+    std::optional<HeldProgram> held = HoldProgramFile(programFile, Category);
+    if (held && !FileMatchesDigest(digest, held->file.Get(), held->path, Category))
+        held.reset();
+    return held;
 }
 
 // True when the line asks for a process of the other kind than this one.
@@ -76,15 +94,18 @@ bool ElevationDoesNotFit(const SetupEngine& engine, const ScriptLine& line)
     return false;
 }
 
-std::optional<StartedProcess> CreateProgramProcess(const std::wstring& commandLine)
+// Without an application name CreateProcessW finds the program from the command line's first token; a
+// held program is named exactly.
+std::optional<StartedProcess> CreateProgramProcess(const std::wstring& commandLine,
+                                                   const std::wstring& applicationName)
 {
     LOG_INFO(Category, L"Launching with CreateProcess '%s'.", commandLine.c_str());
     std::wstring writable = commandLine;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION created{};
-    if (!CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &created))
+    if (!CreateProcessW(applicationName.empty() ? nullptr : applicationName.c_str(), writable.data(), nullptr,
+                        nullptr, FALSE, 0, nullptr, nullptr, &startup, &created))
     {
         if (IsLogEnabled(SeverityError))
         {
@@ -102,13 +123,13 @@ std::optional<StartedProcess> CreateProgramProcess(const std::wstring& commandLi
 }
 
 std::optional<StartedProcess> StartProgram(const ScriptLine& line, const ProgramCommand& command,
-                                           const std::wstring& programFile)
+                                           const std::wstring& programFile, const HeldProgram* held)
 {
     if (!line.IsYes(Params::Elevate))
-        return CreateProgramProcess(command.commandLine);
+        return CreateProgramProcess(command.commandLine, held ? held->path : std::wstring());
     // The shell gives no process ID back: the window search cannot match.
     StartedProcess started;
-    started.process = ExecuteElevated(programFile, command.arguments);
+    started.process = ExecuteElevated(held ? held->path : programFile, command.arguments);
     if (!started.process)
         return std::nullopt;
     return started;
@@ -173,7 +194,19 @@ bool RunCommandExecute(SetupEngine& engine, ScriptLine& line)
         if (ElevationDoesNotFit(engine, line))
             return true;
 
-        const std::optional<StartedProcess> process = StartProgram(line, command, programFile);
+        std::optional<HeldProgram> held;
+        if (const PayloadDigest digest = ReadPayloadDigest(line, Params::Sha256); digest.IsPinned())
+        {
+            held = HoldPinnedProgram(digest, programFile);
+            if (!held)
+            {
+                FlagForAbort(engine, line);
+                return true;
+            }
+        }
+        const std::optional<StartedProcess> process =
+            StartProgram(line, command, programFile, held ? &*held : nullptr);
+        held.reset(); // the process exists (or never will): the program may change from here on
         started = process.has_value();
         if (started && line.IsYes(Params::SetZOrderTop))
             BringProcessWindowToTop(process->processId);

@@ -24,26 +24,6 @@ constexpr DWORD kManagerContext =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 constexpr ULONG kBackgroundRetryDelaySeconds = 60;
 
-// A file left from an earlier attempt, read-only or not, would make BITS fail; a folder is left alone.
-void DeleteStaleTarget(const std::wstring& targetPath)
-{
-    const DWORD attributes = GetFileAttributesW(targetPath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return;
-    SetFileAttributesW(targetPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (DeleteFileW(targetPath.c_str()))
-        return;
-    const DWORD error = GetLastError();
-    LOG_ERROR(kCategory, L"Failed to delete target file '%s' with attributes 0x%X, GetLastError: 0x%X, '%s'.",
-              targetPath.c_str(), attributes, error, FormatSystemMessage(error, nullptr, 0).c_str());
-}
-
-void ShowDownloadFailed()
-{
-    PavexMessageBox(LocalizedStringFromResources(MessageDownloadFailedTitle),
-                    LocalizedStringFromResources(MessageDownloadFailed), L"error", BoxStyleDefault);
-}
-
 void LogJobError(IBackgroundCopyJob* job)
 {
     ComPtr<IBackgroundCopyError> error;
@@ -69,6 +49,25 @@ void LogJobError(IBackgroundCopyJob* job)
               static_cast<int>(context), description.OrEmpty());
 }
 } // namespace
+
+void DeleteDownloadTarget(const std::wstring& targetPath)
+{
+    const DWORD attributes = GetFileAttributesW(targetPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return;
+    SetFileAttributesW(targetPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (DeleteFileW(targetPath.c_str()))
+        return;
+    const DWORD error = GetLastError();
+    LOG_ERROR(kCategory, L"Failed to delete target file '%s' with attributes 0x%X, GetLastError: 0x%X, '%s'.",
+              targetPath.c_str(), attributes, error, FormatSystemMessage(error, nullptr, 0).c_str());
+}
+
+void ShowDownloadFailed()
+{
+    PavexMessageBox(LocalizedStringFromResources(MessageDownloadFailedTitle),
+                    LocalizedStringFromResources(MessageDownloadFailed), L"error", BoxStyleDefault);
+}
 
 bool IsDownloadSuccess(BG_JOB_STATE state, bool background)
 {
@@ -111,7 +110,7 @@ bool BitsClient::Download(const std::wstring& uri, const std::wstring& displayNa
                           const std::wstring& targetPath, bool background, std::wstring& jobId,
                           bool& foundExisting)
 {
-    DeleteStaleTarget(targetPath);
+    DeleteDownloadTarget(targetPath);
     try
     {
         if (!m_manager)

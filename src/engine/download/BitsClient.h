@@ -43,6 +43,13 @@ class BitsClient
 // cancelled, and detaches it again. An error raised while starting the job is raised again.
 void RunProgressDialog(IBackgroundCopyJob* job);
 
+// Deletes the file at a download's target path, read-only or not (a file left from an earlier attempt
+// would make BITS fail; a refused download leaves none). A folder is left alone; a failure is logged.
+void DeleteDownloadTarget(const std::wstring& targetPath);
+
+// The box of a failed download: "Setup was unable to download a required file."
+void ShowDownloadFailed();
+
 // How a download ended, from its job's state: acknowledged, or for a background download still under
 // way. BITS retries a job in a transient error by itself (a network that is not up yet), so a background
 // job in that state is under way too; suspended, error and cancelled fail.

@@ -7,10 +7,12 @@
 #include "engine/Keywords.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptLine.h"
+#include "platform/Sha256.h"
 #include "reporting/Errors.h"
 
 #include <comdef.h>
 
+#include <cwctype>
 #include <random>
 #include <stdexcept>
 
@@ -360,6 +362,60 @@ TEST_F(LtsScript, DownloadedScriptThatCannotBeLoadedEndsTheRunWithFail)
     };
     EXPECT_EQ(Run({L"check-if-lts-version|lts-script-url=u|version=99", L"#after"}), 2);
 }
+
+// A pinned LTS script is loaded only with the pinned bytes (the digest in either case); other bytes are a
+// failed download, and a pin that is no digest fails before anything is downloaded.
+struct LtsPinCase
+{
+    const char* name;
+    bool rightDigest;
+    const wchar_t* otherPin; // used when not the right digest
+    int exitCode;
+    size_t downloads;
+};
+
+void PrintTo(const LtsPinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LtsPin : public LtsScript, public testing::WithParamInterface<LtsPinCase>
+{
+  protected:
+    std::wstring RightDigestUpperCase() const
+    {
+        const std::string bytes = JournalBytes(m_downloaded);
+        std::wstring text = Sha256Text(Sha256OfBytes(bytes.data(), bytes.size()).value());
+        for (wchar_t& c : text)
+            c = static_cast<wchar_t>(std::towupper(c));
+        return text;
+    }
+};
+
+TEST_P(LtsPin, LoadsOnlyThePinnedScript)
+{
+    const std::wstring pin = GetParam().rightDigest ? RightDigestUpperCase() : GetParam().otherPin;
+    const std::wstring check =
+        L"check-if-lts-version|lts-script-sha256=" + pin + L"|lts-script-url=u|version=99";
+    EXPECT_EQ(Run({L"#before", check, L"#after"}), GetParam().exitCode);
+    EXPECT_EQ(m_urls.size(), GetParam().downloads);
+    if (GetParam().exitCode == 0)
+    {
+        EXPECT_EQ(Result().at(1), L"#lts-first|result=success");
+    }
+    else
+    {
+        EXPECT_EQ(Result(), (Lines{L"#before|result=success", check, L"#after"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LtsPin,
+    testing::Values(LtsPinCase{"RightDigest", true, L"", 0, 1},
+                    LtsPinCase{"WrongDigest", false,
+                               L"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", 2, 1},
+                    LtsPinCase{"NotADigest", false, L"e3b0c442", 2, 0}),
+    [](const testing::TestParamInfo<LtsPinCase>& info) { return info.param.name; });
 
 // Without a download client (no product run) the other script cannot be had: the run fails.
 TEST_F(Processor, LtsScriptWithoutADownloadClientFails)

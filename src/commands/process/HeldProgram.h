@@ -16,7 +16,3 @@ struct HeldProgram
 // Opens the program file without write or delete sharing; empty, after an Error, when it cannot be opened
 // or its path cannot be read back through the handle.
 std::optional<HeldProgram> HoldProgramFile(const std::wstring& programFile, const wchar_t* category);
-
-// A path as GetFinalPathNameByHandleW gives it ("\\?\C:\..." or "\\?\UNC\server\...") in its ordinary
-// form; any other text unchanged.
-std::wstring WithoutLongPathPrefix(const std::wstring& path);

@@ -97,13 +97,4 @@ TEST(HeldProgram, AMissingProgramIsNotHeld)
     const ScratchFolder scratch;
     EXPECT_FALSE(HoldProgramFile(scratch.File(L"Missing.exe"), L"Test").has_value());
 }
-
-TEST(HeldProgram, LongPathPrefixIsDroppedFromDriveAndSharePaths)
-{
-    EXPECT_EQ(WithoutLongPathPrefix(L"\\\\?\\C:\\Tools\\Program.exe"), L"C:\\Tools\\Program.exe");
-    EXPECT_EQ(WithoutLongPathPrefix(L"\\\\?\\UNC\\server\\share\\Program.exe"),
-              L"\\\\server\\share\\Program.exe");
-    EXPECT_EQ(WithoutLongPathPrefix(L"\\\\?\\Volume{1}\\Program.exe"), L"\\\\?\\Volume{1}\\Program.exe");
-    EXPECT_EQ(WithoutLongPathPrefix(L"C:\\Program.exe"), L"C:\\Program.exe");
-}
 } // namespace

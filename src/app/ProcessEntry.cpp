@@ -2,12 +2,12 @@
 
 #include "app/DllRedirection.h"
 #include "app/ModuleVersion.h"
-#include "app/OsVersion.h"
 #include "app/RestartOffer.h"
 #include "app/SetupRun.h"
 #include "engine/ExitCodes.h"
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
+#include "engine/WindowsVersion.h"
 #include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
 #include "logging/Logging.h"

@@ -37,8 +37,8 @@ std::array<DWORD, 4> VersionComponents(const std::wstring& version)
 
 bool IsWindowsAtLeast(const std::array<DWORD, 4>& version)
 {
-    return VerifyWindowsVersion(VER_GREATER_EQUAL, version[0], version[1], static_cast<WORD>(version[2]),
-                                static_cast<WORD>(version[3]), 0);
+    return IsSupportedWindowsVersion(VER_GREATER_EQUAL, version[0], version[1], static_cast<WORD>(version[2]),
+                                     static_cast<WORD>(version[3]), 0);
 }
 } // namespace
 

@@ -19,6 +19,17 @@ std::wstring JoinArguments(std::wstring commandLine, const std::wstring& argumen
     return commandLine;
 }
 
+// The backslashes that end a value, once more: doubled before the closing quote that the command line
+// adds, they stay backslashes to a program that reads its arguments the usual way, instead of escaping
+// that quote. Quotes inside the value stay as they are: some programs parse their command line
+// themselves and expect NAME="a b" verbatim.
+std::wstring TrailingBackslashes(const std::wstring& value)
+{
+    const size_t lastOther = value.find_last_not_of(L'\\');
+    const size_t count = lastOther == std::wstring::npos ? value.size() : value.size() - lastOther - 1;
+    return std::wstring(count, L'\\');
+}
+
 // "C:..." or "\\server\...": anything else is relative to the working folder.
 bool HasDriveOrUncPrefix(const std::wstring& path)
 {
@@ -89,7 +100,7 @@ void AddArgument(const ScriptLine& line, const std::wstring& parameterName, std:
     const bool hasSpace = value.find(L' ') != std::wstring::npos;
     const bool quoted = !forceNoQuotes && (forceQuotes || hasSpace);
     if (quoted)
-        argumentText += L'"' + value + L'"';
+        argumentText += L'"' + value + TrailingBackslashes(value) + L'"';
     else
         argumentText += value;
 

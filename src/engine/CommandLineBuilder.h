@@ -27,6 +27,7 @@ struct ProgramCommand
 ProgramCommand BuildProgramCommand(const SetupEngine& engine, const ScriptLine& line, bool forceNoQuotes);
 
 // Appends the value of the named parameter to the argument text, after a space when the text is not
-// empty; quoted when forced or when it holds a space, never when quotes are forced off.
+// empty; quoted when forced or when it holds a space, never when quotes are forced off. A quoted value's
+// trailing backslashes are doubled, so that they do not escape the closing quote.
 void AddArgument(const ScriptLine& line, const std::wstring& parameterName, std::wstring& argumentText,
                  bool forceQuotes, bool forceNoQuotes);

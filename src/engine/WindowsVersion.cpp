@@ -1,8 +1,36 @@
 #include "engine/WindowsVersion.h"
 
-bool VerifyWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
-                          WORD servicePackMinor, DWORD build)
+#include "logging/Log.h"
+
+namespace
 {
+constexpr wchar_t kCategory[] = L"IsSupportedWindowsVersion";
+
+OSVERSIONINFOEXW g_osVersion{};
+} // namespace
+
+bool ReadOsVersion()
+{
+    g_osVersion = {};
+    g_osVersion.dwOSVersionInfoSize = sizeof(g_osVersion);
+    return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&g_osVersion)) != FALSE;
+}
+
+bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
+                               WORD servicePackMinor, DWORD build)
+{
+    LOG_INFO(
+        kCategory,
+        L"Current OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
+        L"%d, Build Number %d",
+        g_osVersion.dwMajorVersion, g_osVersion.dwMinorVersion, g_osVersion.wServicePackMajor,
+        g_osVersion.wServicePackMinor, g_osVersion.dwBuildNumber);
+    LOG_INFO(
+        kCategory,
+        L"Required OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
+        L"%d, Build Number %d",
+        major, minor, servicePackMajor, servicePackMinor, build);
+
     OSVERSIONINFOEXW required{};
     required.dwOSVersionInfoSize = sizeof(required);
     required.dwMajorVersion = major;

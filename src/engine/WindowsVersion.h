@@ -1,9 +1,13 @@
 #pragma once
-// The version test of the running Windows, shared by the start-up check and the long-term-support switch.
+// The running Windows version: the record read at start-up, and the one version test, which logs the
+// current and the required version. Start-up and the long-term-support switch both ask it.
 
 #include <windows.h>
 
+// Fills the OS version record (GetVersionExW); false on failure.
+bool ReadOsVersion();
+
 // True when Windows is at least the given version: major and minor compared with `condition`
 // (VER_GREATER_EQUAL, ...), service pack and build at least the given ones (VerifyVersionInfoW).
-bool VerifyWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
-                          WORD servicePackMinor, DWORD build);
+bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD servicePackMajor,
+                               WORD servicePackMinor, DWORD build);

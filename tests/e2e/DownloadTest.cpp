@@ -6,9 +6,14 @@
 #include "DownloadServer.h"
 #include "RunRecords.h"
 
+#include "platform/ComPtr.h"
+
+#include <bits.h>
+
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <optional>
 
 namespace
 {
@@ -35,6 +40,32 @@ bool IsJobId(const std::wstring& id)
             return false;
     }
     return true;
+}
+
+// The state of the BITS job of that ID, none when BITS holds no such job (or refuses every call, as
+// Wine's does for a while after a transfer was cancelled).
+std::optional<BG_JOB_STATE> BitsJobState(const std::wstring& id)
+{
+    constexpr CLSID managerClass = {
+        0x4991D34B, 0x80A1, 0x4291, {0x83, 0xB6, 0x33, 0x28, 0x36, 0x6B, 0x90, 0x97}};
+    constexpr IID managerInterface = {
+        0x5CE34C0D, 0x0DC9, 0x4C1F, {0x89, 0x7C, 0xDA, 0xA1, 0xB7, 0x8C, 0xEE, 0x7C}};
+    const bool initialised = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    std::optional<BG_JOB_STATE> state;
+    {
+        ComPtr<IBackgroundCopyManager> manager;
+        ComPtr<IBackgroundCopyJob> job;
+        GUID guid{};
+        BG_JOB_STATE read = BG_JOB_STATE_ERROR;
+        if (SUCCEEDED(CLSIDFromString(id.c_str(), &guid)) &&
+            SUCCEEDED(CoCreateInstance(managerClass, nullptr, CLSCTX_LOCAL_SERVER, managerInterface,
+                                       manager.PutVoid())) &&
+            SUCCEEDED(manager->GetJob(guid, job.Put())) && SUCCEEDED(job->GetState(&read)))
+            state = read;
+    }
+    if (initialised)
+        CoUninitialize();
+    return state;
 }
 
 e2e::RunResult RunDiscScript(const e2e::Sandbox& sandbox, const std::vector<std::wstring>& lines,
@@ -205,6 +236,26 @@ TEST(Download, ForegroundTakesOverTheBackgroundJobOfTheSameRun)
     EXPECT_FALSE(e2e::LogHas(sandbox, L"Creating BITS job with foreground priority."));
 }
 
+// The usual case for a small file: the background job has finished by the time the foreground line
+// comes. The takeover completes the job, which puts the file in place.
+TEST(Download, ForegroundTakesOverABackgroundJobThatHasFinished)
+{
+    e2e::Sandbox sandbox(L"Download");
+    sandbox.SetProductKeyPresent();
+    const std::wstring download =
+        L"download|uri=" + e2e::ServerRoot() + L"pattern/5000|name=Small|file-path=small.bin";
+    const e2e::RunResult result =
+        RunDiscScript(sandbox, {download + L"|background=yes", L"wait|seconds=3", download}, {});
+
+    ASSERT_TRUE(e2e::EndedWith(result, 0)) << e2e::Describe(result.dialogs);
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Existing copy job state is 'transferred'"));
+    EXPECT_TRUE(FileBytes(e2e::SetupDirectory() + L"small.bin") == e2e::PatternBytes(5000));
+    const std::vector<std::wstring> journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(LineField(journal[0], L"result"), L"success");
+    EXPECT_EQ(LineField(journal[2], L"result"), L"success");
+}
+
 // A run that ends after the background line leaves it without result; the next run of the journal finds
 // the job by the stored ID, and its foreground line takes it over.
 TEST(Download, ForegroundTakesOverTheBackgroundJobOfAnEarlierRun)
@@ -350,6 +401,31 @@ TEST(LtsScript, OlderWindowsSwitchesToTheDownloadedScript)
         e2e::LogHas(sandbox, L"This OS requires the LTS update script, downloading a new script from '" +
                                  folder + L"Lts.tvxdat'"));
     EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"This OS requires the LTS update script"), 1u);
+    // Each check logs both versions through the version test, as start-up does.
+    EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Current OS version: Major Version 10, Minor Version 0"),
+              3u);
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Required OS version: Major Version 10, Minor Version 0, Major Service "
+                                     L"Pack 1, Minor Service Pack 0, Build Number 0"));
+}
+
+// A long-term-support script that cannot be downloaded ends the run with 2, and the run's own journal is
+// saved: the lines before are done, the check is open for the next run, and nothing is written under
+// the missing script's name.
+TEST(LtsScript, AFailedDownloadSavesTheRunsOwnJournal)
+{
+    e2e::Sandbox sandbox(L"Download");
+    sandbox.SetProductKeyPresent();
+    const std::wstring check =
+        L"check-if-lts-version|lts-script-url=" + e2e::ServerRoot() + L"lts/Missing.tvxdat|version=99";
+    const e2e::RunResult result =
+        RunDiscScript(sandbox, {L"#current", check, L"#not-run"},
+                      {e2e::WatchProgressDialog(), ui::PressOn(e2e::kDownloadFailed, IDOK)});
+
+    EXPECT_TRUE(e2e::EndedWith(result, 2)) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(Journal(), (std::vector<std::wstring>{L"#current|result=success", check, L"#not-run"}));
+    const std::wstring journalPath = e2e::DiscScriptJournalPath();
+    EXPECT_EQ(e2e::JournalFiles(),
+              std::vector<std::wstring>{journalPath.substr(journalPath.rfind(L'\\') + 1)});
 }
 
 // Cancel, Esc, Enter and the close box all ask the question; No resumes the job, Yes cancels it and the
@@ -424,6 +500,8 @@ TEST(DownloadCancel, FailedRunCancelsItsBackgroundJobs)
                                          L"', JobID '" + id + L"'."));
     EXPECT_FALSE(e2e::LogHas(sandbox, L"Could not find copy job."));
     EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"b.bin").has_value());
+    const std::optional<BG_JOB_STATE> state = BitsJobState(id);
+    EXPECT_TRUE(!state || *state == BG_JOB_STATE_CANCELLED) << "job state " << static_cast<int>(*state);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Elevated sections run in a second process: the parent saves its journal, starts its copy through
 // "runas" with the elevated switch, waits, and folds the copy's exit code into its own run. Wine starts
 // the copy at once (no prompt), so both processes are real and both journals are checked.
-#include "RunRecords.h"
 #include "ProgramStubChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +144,41 @@ TEST_F(ElevatedSection, ACopysRebootCodeAddsToThePendingRebootOfTheParent)
     EXPECT_TRUE(e2e::EndedWith(result, 4));
     EXPECT_TRUE(e2e::LogHas(sandbox, L"Elevated process returned exit code 3 (reboot)"));
     EXPECT_EQ(ParentJournal().back(), L"end-elevation|result=success");
+}
+
+// A copy that ends with "reboot now" after an execute: the parent marks the section only up to the next
+// reboot line and runs that line itself, which restarts Windows at once; the lines after it stay open
+// for the run after the restart.
+TEST_F(ElevatedSection, ACopysRestartAtOnceStopsTheParentAtTheSectionsRebootLine)
+{
+    sandbox.SetProductKeyPresent();
+    const std::wstring execute = L"execute|arg1=kill-parent:4|program=Stub.exe|wait=yes";
+    sandbox.WriteScript(e2e::kDiscScript,
+                        {L"requires-elevation", execute, L"reboot", L"#after-restart", L"end-elevation"});
+    e2e::RunOptions options;
+    options.environment = {{L"PAVEX_SEAM_REBOOT_LOG", sandbox.Folder() + L"reboot.txt"}};
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 4));
+    EXPECT_EQ(ParentJournal(), (Lines{L"requires-elevation",
+                                      L"execute|arg1=kill-parent:4|program=Stub.exe|result=success|wait=yes",
+                                      L"reboot|result=success", L"#after-restart", L"end-elevation"}));
+    EXPECT_TRUE(e2e::ReadFileBytes(sandbox.Folder() + L"reboot.txt").has_value()); // restarted
+}
+
+// A section that runs to the end of the script has no end-elevation to close it: the hand-over marks
+// its requires-elevation line with the rest.
+TEST_F(ElevatedSection, ASectionWithoutItsEndIsClosedFromItsFirstLine)
+{
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(e2e::kDiscScript,
+                        {L"#before", L"requires-elevation", L"execute|program=Stub.exe|wait=yes", L"#last"});
+    const e2e::RunResult result = sandbox.Run();
+
+    ASSERT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_EQ(ParentJournal(),
+              (Lines{L"#before|result=success", L"requires-elevation|result=success",
+                     L"execute|program=Stub.exe|result=success|wait=yes", L"#last|result=success"}));
 }
 
 // The copy gets the parent's quiet and background switches after its place arguments: a quiet first run

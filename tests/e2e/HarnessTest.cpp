@@ -1,4 +1,6 @@
 // The harness and the UI driver themselves: boxes are found, read and answered, and nothing hangs.
+#include "ProgramStubChecks.h"
+#include "RunRecords.h"
 #include "SetupHarness.h"
 
 #include <tlhelp32.h>
@@ -120,6 +122,26 @@ TEST(Harness, TimeOutEndsTheWholeTreeOfAProgramThatNeverFinishes)
     ASSERT_EQ(result.dialogs.size(), 1u); // the child was up when the time ran out
     EXPECT_EQ(result.exitCode, 0xDEADu);  // ended by the harness, not by itself
     EXPECT_FALSE(StillRunningAfterAWhile(L"BoxShow.exe"));
+}
+
+// A process whose parent ended before the time-out is still part of the run: the elevated copy starts
+// the stub without waiting and ends with its section, and the parent is still waiting when the time
+// runs out. A walk of the parent links from the program cannot reach the stub; left alive, such a
+// process holds the test runner's output until the runner gives up.
+TEST(Harness, TimeOutAlsoEndsAProcessWhoseParentHasEnded)
+{
+    e2e::Sandbox sandbox(L"HarnessOrphan");
+    sandbox.SetProductKeyPresent();
+    e2e::PlaceProgramStub(sandbox.Folder() + L"Orphan.exe");
+    sandbox.WriteScript(e2e::kDiscScript,
+                        {L"requires-elevation", L"execute|arg1=sleep:60000|program=Orphan.exe",
+                         L"end-elevation", L"wait|seconds=60"});
+    e2e::RunOptions options;
+    options.timeoutMs = 8000;
+    const e2e::RunResult result = sandbox.Run(options);
+    ASSERT_TRUE(result.timedOut);
+    ASSERT_EQ(e2e::StubStarts(sandbox.Folder() + L"Orphan.exe").size(), 1u); // it was started
+    EXPECT_FALSE(StillRunningAfterAWhile(L"Orphan.exe"));
 }
 
 } // namespace

@@ -120,6 +120,42 @@ TEST_F(Installer, ACopyThatFailsInstallsFromTheSource)
     EXPECT_NE(log.find("Installing package '" + source + "' with command line ''"), std::string::npos);
 }
 
+// A package that another program holds open for writing cannot be read: a failed installation with the
+// code Windows Installer gives for a package it cannot open, recorded; with abort-on-failure the line's
+// message is shown and the run aborts. (The package lies in the installers directory already, so that no
+// copy of it can be read instead.)
+TEST_F(Installer, APackageThatCannotBeReadIsAFailedInstallation)
+{
+    std::filesystem::create_directories(e2e::SetupDirectory() + L"Installers");
+    ASSERT_TRUE(
+        CopyFileW(e2e::TestPackage(L"seven.msi").c_str(), InstallersCopy(L"seven.msi").c_str(), FALSE));
+    const HANDLE writer =
+        CreateFileW(InstallersCopy(L"seven.msi").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(L"The package is in use.", IDOK)};
+    const std::wstring package = L"package=%25MsiDirectory%25\\seven.msi";
+    const e2e::RunResult result =
+        RunScript({L"install|message=Not shown.|" + package,
+                   L"install|abort-on-failure=yes|message=The package is in use.|" + package, L"abort",
+                   L"#not-reached"},
+                  options);
+    CloseHandle(writer);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
+    EXPECT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.exitCode, 2u);
+    EXPECT_EQ(Journal(), (std::vector<std::wstring>{
+                             L"install|message=Not shown.|msi-result=1619|" + package + L"|result=failure",
+                             L"install|abort-on-failure=yes|message=The package is in use.|msi-result=1619|" +
+                                 package + L"|result=failure",
+                             L"abort|result=success", L"#not-reached"}));
+    EXPECT_FALSE(e2e::IsProductInstalled(e2e::kSevenProductCode));
+    EXPECT_EQ(e2e::ReadFileBytes(InstallersCopy(L"seven.msi")),
+              e2e::ReadFileBytes(e2e::TestPackage(L"seven.msi")));
+}
+
 TEST_F(Installer, SignedAndUnsignedPackagesAreToldApartInTheLog)
 {
     PutOnDisc(L"seven-signed.msi");

@@ -163,6 +163,31 @@ TEST_F(SystemCommands, AnUnknownServiceAbortsWithItsBoxOnlyWhenAsked)
                             L"0x424."));
 }
 
+// A disabled service that cannot be made startable (here: marked for deletion while a handle keeps it,
+// so that the change of its start type fails) aborts the run with the line's box.
+TEST_F(SystemCommands, ADisabledServiceThatCannotBeEnabledAbortsWithItsBox)
+{
+    const TestService doomed(L"PavexE2EDoomed", SERVICE_DISABLED);
+    const UniqueServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+    const UniqueServiceHandle keeper(OpenServiceW(manager.Get(), L"PavexE2EDoomed", DELETE));
+    ASSERT_TRUE(keeper && DeleteService(keeper.Get())) << GetLastError();
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(L"The service stays disabled.", IDOK)};
+    const e2e::RunResult result = RunScript({L"start-windows-service|name=PavexE2EDoomed|abort-on-failure="
+                                             L"yes|message=The service stays disabled.",
+                                             L"abort", L"#not-reached"},
+                                            options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 2));
+    EXPECT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+    const std::vector<std::wstring> journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(e2e::LineField(journal[0], L"result"), L"failure");
+    EXPECT_EQ(journal[2], L"#not-reached");
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Failed to change the service configuration. Get last error returns "
+                                     L"0x430."));
+}
+
 TEST_F(SystemCommands, RebootAfterAFatalFailureEndsWithFailAndArrangesNothing)
 {
     e2e::SetUserString(kRunOnceKey, L"PavexSetup", L"\"C:\\earlier\\PavexSetup.exe\" \"C:\\earlier.tvxdat\"");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace e2e
@@ -56,15 +57,35 @@ std::wstring BuildEnvironmentBlock(const std::vector<std::pair<std::wstring, std
     return result + L'\0';
 }
 
+constexpr UINT kKilledExitCode = 0xDEAD;
+
 void TerminateTree(DWORD rootProcessId)
 {
     for (DWORD processId : ui::ProcessTree(rootProcessId))
     {
         if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId))
         {
-            TerminateProcess(process, 0xDEAD);
+            TerminateProcess(process, kKilledExitCode);
             CloseHandle(process);
         }
+    }
+}
+
+// Ends every process of the job at once, and waits a bounded while until none is left. The job holds
+// the program and everything started below it, also a process started after the decision to end them
+// and one whose parent has already ended, which a walk of the parent links would miss: such a process
+// would live on and hold the test runner's output until its time-out.
+void TerminateJob(HANDLE job)
+{
+    TerminateJobObject(job, kKilledExitCode);
+    for (int attempt = 0; attempt < 250; ++attempt)
+    {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+        if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                       sizeof(accounting), nullptr) ||
+            accounting.ActiveProcesses == 0)
+            return;
+        Sleep(20);
     }
 }
 
@@ -85,17 +106,24 @@ RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        environment.data(), nullptr, &startup, &process))
+    // Started suspended, so that it is in the job before it can start anything.
+    const std::unique_ptr<void, decltype(&CloseHandle)> job(CreateJobObjectW(nullptr, nullptr), &CloseHandle);
+    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, environment.data(), nullptr, &startup,
+                        &process))
     {
         result.exitCode = 0xFFFFFFFF;
         return result;
     }
+    const bool inJob = job && AssignProcessToJobObject(job.get(), process.hProcess);
+    ResumeThread(process.hThread);
     {
         ui::DialogWatcher watcher(process.dwProcessId, options.responses);
         if (WaitForSingleObject(process.hProcess, options.timeoutMs) != WAIT_OBJECT_0)
         {
             result.timedOut = true;
+            if (inJob)
+                TerminateJob(job.get());
             TerminateTree(process.dwProcessId);
             WaitForSingleObject(process.hProcess, 5000);
         }

@@ -30,8 +30,6 @@ ExitCode DownloadScriptAtUrl(SetupEngine& engine, const std::wstring& url, Scrip
                              BitsClient* client)
 {
     const std::wstring target = GetTargetFilePath(engine, url);
-    paths.input = target;
-    paths.output = target;
     LOG_INFO(kCategory, L"Downloading web script from '%s', writing to '%s'.", url.c_str(), target.c_str());
     ExitCode result = ExitFail;
     if (engine.elevatedInstance)
@@ -39,5 +37,12 @@ ExitCode DownloadScriptAtUrl(SetupEngine& engine, const std::wstring& url, Scrip
     else
         result = Download(url, target, client);
     engine.rootUri = RootUriOf(url);
+    // Only a script that is in replaces the run's own: after a failed download the run's journal is
+    // still the one to save.
+    if (result == ExitSuccess)
+    {
+        paths.input = target;
+        paths.output = target;
+    }
     return result;
 }

@@ -10,8 +10,8 @@
 class BitsClient;
 struct SetupEngine;
 
-// Downloads the script at the URL into the setup directory and points both paths at it; the root URI
-// becomes the URL's folder. The elevated copy downloads nothing but makes the BITS service startable.
-// Without a client nothing can be downloaded: fail.
+// Downloads the script at the URL into the setup directory and, once it is in, points both paths at it;
+// the root URI becomes the URL's folder. The elevated copy downloads nothing but makes the BITS service
+// startable. Without a client nothing can be downloaded: fail.
 ExitCode DownloadScriptAtUrl(SetupEngine& engine, const std::wstring& url, ScriptPaths& paths,
                              BitsClient* client);

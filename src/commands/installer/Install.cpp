@@ -55,18 +55,17 @@ std::wstring FailureMessage(const ScriptLine& line, UINT code, INSTALLUILEVEL le
     return LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
 }
 
+// The installer's code on the line and in the flags; a failure aborts the run when the line asks.
 void RecordOutcome(SetupEngine& engine, ScriptLine& line, UINT code, INSTALLUILEVEL level)
 {
     const InstallerOutcome outcome = OutcomeOfInstallerCode(code);
-    const wchar_t* word = outcome.succeeded ? Words::Success : Words::Failure;
-    LOG_INFO(kCategory, L"MsiInstallProductW returned %d: %s", static_cast<int>(code), word);
-    line.Set(Params::Result, word);
+    line.Set(Params::Result, outcome.succeeded ? Words::Success : Words::Failure);
     line.Set(Params::MsiResult, DecimalText(static_cast<int>(code)));
 
     if (outcome.reboot == RebootWhenConvenient)
         LOG_INFO(kCategory, L"Flagging for reboot at next reboot command.");
     else if (outcome.reboot == RebootNow)
-        LOG_INFO(kCategory, L"Windows Installer has initiated a restart, flagging for reboot now.");
+        LogRestartInitiated(kCategory);
     RaiseRebootFlag(engine, outcome.reboot);
 
     if (outcome.succeeded || !line.IsYes(Params::AbortOnFailure))
@@ -102,6 +101,8 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
                   L"Installer file could not be opened for reading, skipping installation: '%s'. Error "
                   L"code 0x%X, '%s'.",
                   installPath.c_str(), error, FormatSystemMessage(error, nullptr, 0).c_str());
+        // A failed installation, with the code Windows Installer gives for a package it cannot open.
+        RecordOutcome(engine, line, ERROR_INSTALL_PACKAGE_OPEN_FAILED, level);
         return;
     }
     // The pin is checked on the held copy, the bytes Windows Installer is about to read.
@@ -121,5 +122,7 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
     LOG_INFO(kCategory, L"Installing package '%s' with command line '%s', UI level '%d'.",
              installPath.c_str(), commandLine.c_str(), static_cast<int>(level));
     const UINT code = Msi::InstallProduct(installPath.c_str(), commandLine.c_str());
+    LOG_INFO(kCategory, L"MsiInstallProductW returned %d: %s", static_cast<int>(code),
+             OutcomeOfInstallerCode(code).succeeded ? Words::Success : Words::Failure);
     RecordOutcome(engine, line, code, level);
 }

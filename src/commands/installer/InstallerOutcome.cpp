@@ -1,5 +1,7 @@
 #include "commands/installer/InstallerOutcome.h"
 
+#include "logging/Log.h"
+
 InstallerOutcome OutcomeOfInstallerCode(UINT code)
 {
     switch (code)
@@ -13,4 +15,9 @@ InstallerOutcome OutcomeOfInstallerCode(UINT code)
     default:
         return {false, RebootNone};
     }
+}
+
+void LogRestartInitiated(const wchar_t* category)
+{
+    LOG_INFO(category, L"Windows Installer has initiated a restart, flagging for reboot now.");
 }

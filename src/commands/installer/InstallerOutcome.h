@@ -14,3 +14,6 @@ struct InstallerOutcome
 // 0 succeeded; 3010 succeeded and needs a restart; 1641 succeeded and Windows Installer has started the
 // restart itself, so the run asks for one at once; anything else failed.
 InstallerOutcome OutcomeOfInstallerCode(UINT code);
+
+// The log line of a code that asks for a restart at once (1641), the same for every installer command.
+void LogRestartInitiated(const wchar_t* category);

@@ -39,21 +39,22 @@ std::optional<std::wstring> ProductCodeOf(const ScriptLine& line, const wchar_t*
     LOG_INFO(category, L"Found installed msi with Product Code '%s'.", productCode.c_str());
     return productCode;
 }
+} // namespace
 
-// `function` names the Windows Installer call in the log.
-void RecordOutcome(SetupEngine& engine, ScriptLine& line, UINT code, const wchar_t* function,
-                   const wchar_t* category)
+void RecordProductActionOutcome(SetupEngine& engine, ScriptLine& line, UINT code, const wchar_t* function,
+                                const wchar_t* category)
 {
     const InstallerOutcome outcome = OutcomeOfInstallerCode(code);
     if (code == ERROR_SUCCESS)
         LOG_INFO(category, L"%s succeeded.", function);
+    else if (outcome.reboot == RebootNow)
+        LogRestartInitiated(category);
     else if (!outcome.succeeded)
         LOG_ERROR(category, L"%s failed with return code %d.", function, static_cast<int>(code));
     RaiseRebootFlag(engine, outcome.reboot);
     line.Set(Params::Result, outcome.succeeded ? Words::Success : Words::Failure);
     line.Set(Params::MsiResult, DecimalText(static_cast<int>(code)));
 }
-} // namespace
 
 void RunCommandReinstall(SetupEngine& engine, ScriptLine& line)
 {
@@ -66,7 +67,7 @@ void RunCommandReinstall(SetupEngine& engine, ScriptLine& line)
              L"Reinstalling product '%s' with reinstall mode 'REINSTALLMODE_FILEREPLACE', UI level %d.",
              productCode->c_str(), static_cast<int>(level));
     const UINT code = Msi::ReinstallProduct(productCode->c_str(), REINSTALLMODE_FILEREPLACE);
-    RecordOutcome(engine, line, code, L"MsiReinstallProductW", category);
+    RecordProductActionOutcome(engine, line, code, L"MsiReinstallProductW", category);
 }
 
 void RunCommandUninstall(SetupEngine& engine, ScriptLine& line)
@@ -82,5 +83,5 @@ void RunCommandUninstall(SetupEngine& engine, ScriptLine& line)
              productCode->c_str(), commandLine.c_str(), static_cast<int>(level));
     const UINT code = Msi::ConfigureProductEx(productCode->c_str(), INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT,
                                               commandLine.c_str());
-    RecordOutcome(engine, line, code, L"MsiConfigureProductExW", category);
+    RecordProductActionOutcome(engine, line, code, L"MsiConfigureProductExW", category);
 }

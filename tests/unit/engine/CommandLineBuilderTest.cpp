@@ -3,6 +3,7 @@
 #include "support/ScratchFolder.h"
 
 #include <comdef.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -262,13 +263,38 @@ TEST_P(AddArgumentTest, QuotesWhenForcedOrSpaced)
     EXPECT_EQ(text, c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AddArgumentTest,
-                         testing::Values(ArgumentCase{L"ab", L"", false, false, L"ab"},
-                                         ArgumentCase{L"a b", L"", false, false, L"\"a b\""},
-                                         ArgumentCase{L"ab", L"", true, false, L"\"ab\""},
-                                         ArgumentCase{L"a b", L"", false, true, L"a b"},
-                                         ArgumentCase{L"ab", L"", true, true, L"ab"},
-                                         ArgumentCase{L"a\tb", L"", false, false, L"a\tb"},
-                                         ArgumentCase{L"", L"", true, false, L"\"\""},
-                                         ArgumentCase{L"c", L"x", false, false, L"x c"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddArgumentTest,
+    testing::Values(
+        ArgumentCase{L"ab", L"", false, false, L"ab"}, ArgumentCase{L"a b", L"", false, false, L"\"a b\""},
+        ArgumentCase{L"ab", L"", true, false, L"\"ab\""}, ArgumentCase{L"a b", L"", false, true, L"a b"},
+        ArgumentCase{L"ab", L"", true, true, L"ab"}, ArgumentCase{L"a\tb", L"", false, false, L"a\tb"},
+        ArgumentCase{L"", L"", true, false, L"\"\""}, ArgumentCase{L"c", L"x", false, false, L"x c"},
+        ArgumentCase{L"C:\\App Dir\\", L"", false, false, L"\"C:\\App Dir\\\\\""},
+        ArgumentCase{L"a\\\\", L"", true, false, L"\"a\\\\\\\\\""},
+        ArgumentCase{L"a\\", L"", false, false, L"a\\"},
+        ArgumentCase{L"a\\b c", L"", false, false, L"\"a\\b c\""},
+        ArgumentCase{L"\\", L"", true, false, L"\"\\\\\""}));
+
+// What a program that splits its command line the usual way (CommandLineToArgvW, the C runtime) receives:
+// each value whole, also one that ends in backslashes.
+TEST(AddArgument, QuotedValuesReachTheProgramAsTheyAre)
+{
+    const ScriptLine line = MakeLine({{L"arg-quoted1", L"C:\\Program Files\\App\\"},
+                                      {L"arg-quoted2", L"next"},
+                                      {L"arg3", L"a b\\\\"},
+                                      {L"arg-quoted4", L"plain\\"}});
+    std::wstring text = L"tool.exe";
+    for (const wchar_t* name : {L"arg-quoted1", L"arg-quoted2", L"arg3", L"arg-quoted4"})
+        AddArgument(line, name, text, std::wstring(name).starts_with(L"arg-quoted"), false);
+
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(text.c_str(), &count);
+    ASSERT_NE(arguments, nullptr);
+    const std::vector<std::wstring> received(arguments + 1, arguments + count);
+    LocalFree(arguments);
+    EXPECT_EQ(received,
+              (std::vector<std::wstring>{L"C:\\Program Files\\App\\", L"next", L"a b\\\\", L"plain\\"}))
+        << testing::PrintToString(text);
+}
 } // namespace

@@ -156,10 +156,12 @@ TEST_F(ScriptFile, SaveWritesByteOrderMarkAndEveryLineWithCrLf)
     EXPECT_EQ(ReadBytes(path), Bom);
 }
 
+// Also over a longer temporary file that a save cut short by a crash left behind.
 TEST_F(ScriptFile, SaveReplacesTheFileAndLeavesNoTemporaryFile)
 {
     const std::wstring path = m_folder.File(L"out.tvxdat");
     WriteBytes(path, std::string(100000, 'x'));
+    WriteBytes(AtomicReplaceTempPath(path), std::string(100000, 'y'));
     SetupEngine engine;
     engine.scriptLines = {L"a"};
     SaveCommands(engine, path);

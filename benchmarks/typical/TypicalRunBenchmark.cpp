@@ -90,7 +90,8 @@ double Median(Parts parts, const std::wstring& server, const std::wstring& produ
     for (int round = 0; round < 3; ++round)
         times.push_back(TimedRun(parts, server, product));
     std::sort(times.begin(), times.end());
-    return times[1];
+    // A failed round is not hidden by the median.
+    return times[0] < 0 ? -1 : times[1];
 }
 } // namespace
 

@@ -25,8 +25,8 @@ if command -v curl >/dev/null; then
     PAVEX_BENCH_CURL_SECONDS="$(curl -s -o /dev/null -w '%{time_total}' "$PAVEX_BENCH_URL")"
     export PAVEX_BENCH_CURL_SECONDS
 fi
-# The typical run: the tests' per-user package served as Solmar.msi.
-cp "$build/tests/e2e/packages/seven.msi" "$http_state/root/Solmar.msi"
+# The typical run: the tests' per-user package that schedules a reboot (a real 3010), served as Solmar.msi.
+cp "$build/tests/e2e/packages/seven-reboot.msi" "$http_state/root/Solmar.msi"
 export PAVEX_BENCH_SERVER="http://127.0.0.1:$(cat "$http_state/port")/"
 export PAVEX_BENCH_PRODUCT='{7A3E52B1-6C0D-4E8F-9A21-5B7C00000701}'
 find "$build/benchmarks" -name '*Benchmark.exe' | sort | while read -r exe; do

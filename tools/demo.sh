@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# The demo command: installs what is missing, builds, and plays the typical run of PavexSetup.exe under
-# Wine. The disc layout of examples/ (the program beside Setup\Pavex4DiscScript.tvxdat) is copied into the
-# prefix, a local HTTP server serves the package, and the program runs the disc script: a background
-# download, a product check, an elevated section in a second process that takes the download over and
-# installs the package (Windows Installer answers "restart required" through the installer seam), the
-# restart arranged and the user asked. Headless, the UI driver answers No to the restart question and the
-# default button everywhere else, and prints every box; then the demo plays the next logon (it runs the
-# RunOnce command line, as Windows would) and the resumed run finishes the script.
+# The demo command: installs what is missing, builds, and plays the typical run of the shipped
+# PavexSetup.exe under Wine. The disc layout of examples/ (the program beside
+# Setup\Pavex4DiscScript.tvxdat) is copied into the prefix, a local HTTP server serves the package, and
+# the program runs the disc script: a background download, a product check, an elevated section in a
+# second process that takes the download over and installs the package (the package schedules a reboot,
+# so Windows Installer answers "restart required": 3010), the restart arranged and the user asked.
+# Headless, the UI driver answers No to the restart question and the default button everywhere else, and
+# prints every box; then the demo plays the next logon (it runs the RunOnce command line, as Windows
+# would) and the resumed run finishes the script.
+# The program is the shipped one, with no seam: a restart it asks for would be real, and under Wine it
+# ends the processes of the session. So every run is watched by the UI driver, which refuses a restart
+# (it answers "end the session?" with No) and says so; and the headless demo runs in English, so that the
+# driver recognises the restart question by its text.
 #   tools/demo.sh           headless (Xvfb), boxes answered and printed
 #   tools/demo.sh --show    on your display ($DISPLAY): the real windows, answered by you
 set -euo pipefail
@@ -20,6 +25,10 @@ if ! "$root/tools/build.sh" "$build" >"$build_log" 2>&1; then
     exit 1
 fi
 rm -f "$build_log"
+if [ "$show" -eq 0 ]; then
+    export LC_ALL=C.UTF-8
+    unset LANGUAGE
+fi
 
 # shellcheck source=tools/wine-session.sh
 source "$root/tools/wine-session.sh"
@@ -29,16 +38,17 @@ else
     wine_session_start "$build"
 fi
 
-# The package the script installs (the tests' per-user package), and the server that hands it out.
+# The package the script installs (the tests' per-user package that schedules a reboot), and the server
+# that hands it out.
 product_code='{7A3E52B1-6C0D-4E8F-9A21-5B7C00000701}'
 http_state="$build/demo-http"
 rm -rf "$http_state"
 mkdir -p "$http_state/root"
-cp "$build/tests/e2e/packages/seven.msi" "$http_state/root/Solmar.msi"
+cp "$build/tests/e2e/packages/seven-reboot.msi" "$http_state/root/Solmar.msi"
 python3 "$root/tests/support/http_server.py" start "$http_state" >/dev/null
 server="http://127.0.0.1:$(cat "$http_state/port")/"
 cleanup() {
-    wine msiexec /x "$product_code" /qn </dev/null >/dev/null 2>&1 || true
+    wine msiexec /x "$product_code" /qn /norestart </dev/null >/dev/null 2>&1 || true
     python3 "$root/tests/support/http_server.py" stop "$http_state" >/dev/null 2>&1 || true
     wine_session_stop
 }
@@ -57,16 +67,12 @@ iconv -f utf-16 -t utf-8 "$script" | sed -e "s|@SERVER@|$server|g" | iconv -f ut
 mv "$script.new" "$script"
 
 # A fresh user: the log file beside the demo, no language choice yet, no pending resume.
-wine msiexec /x "$product_code" /qn </dev/null >/dev/null 2>&1 || true
+wine msiexec /x "$product_code" /qn /norestart </dev/null >/dev/null 2>&1 || true
 wine reg delete 'HKCU\Software\Pavex4' /f >/dev/null 2>&1 </dev/null || true
 wine reg delete 'HKCU\Software\Solmar' /f >/dev/null 2>&1 </dev/null || true
 wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce' /v PavexSetup /f >/dev/null 2>&1 </dev/null || true
 wine reg add 'HKCU\Software\Pavex4\Logging\PavexSetup.exe' /v LogFilePath /t REG_SZ \
     /d 'C:\pavex-demo\PavexSetup.log' /f >/dev/null 2>&1 </dev/null
-# Windows Installer under Wine never asks for a restart; the seam makes the install return 3010 as a
-# package that needs one would. A restart itself is only recorded, never done.
-export PAVEX_SEAM_MSI_INSTALL=3010
-export PAVEX_SEAM_REBOOT_LOG='C:\pavex-demo\restart.txt'
 
 explain() {
     case "$1" in
@@ -74,19 +80,20 @@ explain() {
         3) echo "   (3 = reboot)" ;; 4) echo "   (4 = reboot now)" ;; *) echo "   (not an exit code of the program)" ;;
     esac
 }
-# run_program NAME PROGRAM [ARGUMENTS...]: under the UI driver (headless) or on the display (--show).
+# run_program NAME PROGRAM [ARGUMENTS...]: under the UI driver, which refuses a restart of Windows. Headless
+# it answers the boxes; with --show it leaves every box to you (an empty --leave text matches any box).
 run_program() {
     local name="$1" status=0
     shift
     if [ "$show" -eq 1 ]; then
-        wine "$@" </dev/null >/dev/null 2>&1 || status=$?
-        echo "Exit code: $status"
+        wine "$build/tools/uidriver/uidriver.exe" --timeout=3600 '--leave=' -- "$@" \
+            </dev/null >"$demo/$name.out" 2>&1 || status=$?
     else
         wine "$build/tools/uidriver/uidriver.exe" --timeout=180 '--press=Restart now?:no' \
             '--leave=Please wait while Setup downloads files' -- "$@" \
             </dev/null >"$demo/$name.out" 2>&1 || status=$?
-        tr -d '\r' <"$demo/$name.out"
     fi
+    tr -d '\r' <"$demo/$name.out"
     explain "$status"
 }
 print_script() {

@@ -4,6 +4,7 @@
 // in Windows Installer, without the downloads too the time spent in BITS, and what remains is the
 // program's own time (its start-ups, the journal, the elevated copy, the restart and the resume).
 // Every variant starts the elevated copy through an `execute` of cmd.exe, which counts as the program's.
+// The shipped program runs it; the package schedules a reboot, so the installer's 3010 is real.
 //   environment: PAVEX_BENCH_SERVER (root URL of the HTTP server, which serves the package as Solmar.msi),
 //                PAVEX_BENCH_PRODUCT (the package's product code)
 #include "SetupHarness.h"
@@ -54,8 +55,6 @@ double TimedRun(Parts parts, const std::wstring& server, const std::wstring& pro
     sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", Script(parts, server));
     e2e::RunOptions options;
     options.timeoutMs = 120000;
-    options.environment = {{L"PAVEX_SEAM_MSI_INSTALL", L"3010"},
-                           {L"PAVEX_SEAM_REBOOT_LOG", sandbox.Folder() + L"reboot.txt"}};
     options.responses = {ui::PressOn(L"Restart now?", IDNO)};
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
@@ -67,7 +66,7 @@ double TimedRun(Parts parts, const std::wstring& server, const std::wstring& pro
                        L"PavexSetup");
     const e2e::RunResult second = resume ? e2e::RunProgram(*resume, {}) : e2e::RunResult{};
     QueryPerformanceCounter(&end);
-    const std::wstring uninstall = L"msiexec.exe /x " + product + L" /qn";
+    const std::wstring uninstall = L"msiexec.exe /x " + product + L" /qn /norestart";
     e2e::RunProgram(uninstall, {});
     // Only the install raises the reboot flag (3010); `reboot|force=yes` arranges the resume in every
     // variant.
@@ -75,6 +74,11 @@ double TimedRun(Parts parts, const std::wstring& server, const std::wstring& pro
     if (first.timedOut || first.exitCode != expected || second.exitCode != 0)
     {
         std::printf("  run failed: exit codes %lu and %lu\n", first.exitCode, second.exitCode);
+        return -1;
+    }
+    if (first.restartRefused || second.restartRefused)
+    {
+        std::printf("  run failed: the program asked Windows to restart (refused)\n");
         return -1;
     }
     return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
@@ -86,7 +90,8 @@ double Median(Parts parts, const std::wstring& server, const std::wstring& produ
     for (int round = 0; round < 3; ++round)
         times.push_back(TimedRun(parts, server, product));
     std::sort(times.begin(), times.end());
-    return times[1];
+    // A failed round is not hidden by the median.
+    return times[0] < 0 ? -1 : times[1];
 }
 } // namespace
 

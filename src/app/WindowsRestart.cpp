@@ -3,7 +3,7 @@
 #include "platform/Seams.h"
 #include "platform/UniqueHandle.h"
 
-#include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -17,17 +17,10 @@ bool SetShutdownPrivilege(HANDLE token, const LUID& privilege, bool enable)
     return AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) != FALSE;
 }
 
-BOOL ExitWindowsOrRecord(UINT flags, DWORD reason)
+BOOL ExitWindowsUnlessSeamed(UINT flags, DWORD reason)
 {
-    if (const auto record = seams::RebootLogFile())
-    {
-        UniqueFileHandle file(CreateFileW(record->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        char line[64];
-        const int length = _snprintf(line, sizeof(line) - 1, "ExitWindowsEx 0x%X 0x%lX\r\n", flags, reason);
-        DWORD written = 0;
-        return file && WriteFile(file.Get(), line, static_cast<DWORD>(length), &written, nullptr);
-    }
+    if (const std::optional<BOOL> seamed = seams::Reboot(flags, reason))
+        return *seamed;
     return ExitWindowsEx(flags, reason);
 }
 
@@ -42,7 +35,7 @@ bool RestartWindows(DWORD reason, bool force)
     if (!LookupPrivilegeValueW(nullptr, L"SeShutdownPrivilege", &privilege))
         return false;
     SetShutdownPrivilege(token.Get(), privilege, true);
-    const BOOL restarted = ExitWindowsOrRecord(EWX_REBOOT | (force ? EWX_FORCE : 0), reason);
+    const BOOL restarted = ExitWindowsUnlessSeamed(EWX_REBOOT | (force ? EWX_FORCE : 0), reason);
     const DWORD error = GetLastError();
     SetShutdownPrivilege(token.Get(), privilege, false);
     SetLastError(error);

@@ -41,20 +41,14 @@ HRESULT GetFileSignatureInformation(const wchar_t* path, DWORD flags)
     static const auto function =
         MsiProcedure<decltype(&::MsiGetFileSignatureInformationW)>("MsiGetFileSignatureInformationW");
     CertificateContext certificate;
-    HRESULT result = function(path, flags, certificate.Receive(), nullptr, nullptr);
-    // The seam only turns a verified signature into a failure, never the other way round.
-    if (const auto seamed = seams::MsiSignatureResult(); seamed && result == S_OK)
-        result = static_cast<HRESULT>(*seamed);
-    return result;
+    // A seam only turns a verified signature into a failure, never the other way round.
+    return seams::MsiSignatureResult(function(path, flags, certificate.Receive(), nullptr, nullptr));
 }
 
 UINT InstallProduct(const wchar_t* packagePath, const wchar_t* commandLine)
 {
     static const auto function = MsiProcedure<decltype(&::MsiInstallProductW)>("MsiInstallProductW");
-    UINT result = function(packagePath, commandLine);
-    if (const auto seamed = seams::MsiInstallResult(); seamed && result == ERROR_SUCCESS)
-        result = static_cast<UINT>(*seamed);
-    return result;
+    return seams::MsiInstallResult(function(packagePath, commandLine));
 }
 
 UINT EnumRelatedProducts(const wchar_t* upgradeCode, DWORD index, wchar_t* productCode)

@@ -1,6 +1,6 @@
 #include "platform/FolderSecurity.h"
 
-#include "platform/FolderSecurityStandIn.h"
+#include "platform/Seams.h"
 
 #include <aclapi.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing the security descriptor of an open file or folder: the only calls of the folder
 // permission check that touch the file system's security. A test build may stand in for them
-// (platform/FolderSecurityStandIn.h); the object is always one the caller opened and checked.
+// (the folder-security seam of platform/Seams.h); the object is always one the caller opened and checked.
 
 #include "platform/UniqueHandle.h"
 

@@ -229,9 +229,11 @@ TEST_F(ElevatedSection, ACopyWhoseLanguageQuestionIsCancelledFails)
     EXPECT_EQ(result.dialogs.size(), 1u);
 }
 
-// Wine never shows the elevation prompt; the seam fails the start as a cancelled prompt does.
+// Wine never shows the elevation prompt; the seam of the program's test build fails the start as a
+// cancelled prompt does.
 TEST_F(ElevatedSection, ACancelledElevationPromptShowsTheSectionsMessageAndFails)
 {
+    sandbox.UseProgram(e2e::Program::WithSeams);
     sandbox.SetProductKeyPresent();
     const Lines script{
         L"requires-elevation|icon=warning|message=Setup needs administrator rights.|title=Rights",

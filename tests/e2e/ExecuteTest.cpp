@@ -148,30 +148,32 @@ TEST_F(Execute, AProgramThatCannotStartEndsTheRunAndRunsAgainNextTime)
 }
 
 // elevate=yes starts the program through the shell; without a process ID the window search finds
-// nothing. A cancelled prompt means the program was not started.
+// nothing.
 TEST_F(Execute, ElevateStartsThroughTheShell)
 {
     const std::wstring stub = e2e::PlaceProgramStub(sandbox.Folder() + L"Stub.exe");
-    {
-        SCOPED_TRACE("started");
-        const e2e::RunResult result = RunScript({L"execute|arg1=shell|arg2=exit:3|elevate=yes|program=Stub."
-                                                 L"exe|reboot-on-exit-code=3|set-z-order-top=yes"});
-        EXPECT_TRUE(e2e::EndedWith(result, 3));
-        EXPECT_EQ(e2e::StubStarts(stub).size(), 1u);
-        EXPECT_TRUE(e2e::LogHas(sandbox, L"Launching with ShellExecuteEx '" + stub +
-                                             L"', command line 'shell exit:3'."));
-        EXPECT_TRUE(e2e::LogHas(sandbox, L"Did not find window with process ID '-1'."));
-    }
-    {
-        SCOPED_TRACE("cancelled");
-        e2e::RunOptions options;
-        options.environment = {{L"PAVEX_SEAM_ELEVATION_CANCELLED", L"1"}};
-        const e2e::RunResult result =
-            RunScript({L"execute|elevate=yes|program=Stub.exe", L"#after"}, options);
-        EXPECT_TRUE(e2e::EndedWith(result, 2));
-        EXPECT_EQ(Journal(), (Lines{L"execute|elevate=yes|program=Stub.exe", L"#after"}));
-        EXPECT_EQ(e2e::StubStarts(stub).size(), 1u);
-    }
+    const e2e::RunResult result = RunScript({L"execute|arg1=shell|arg2=exit:3|elevate=yes|program=Stub."
+                                             L"exe|reboot-on-exit-code=3|set-z-order-top=yes"});
+    EXPECT_TRUE(e2e::EndedWith(result, 3));
+    EXPECT_EQ(e2e::StubStarts(stub).size(), 1u);
+    EXPECT_TRUE(
+        e2e::LogHas(sandbox, L"Launching with ShellExecuteEx '" + stub + L"', command line 'shell exit:3'."));
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Did not find window with process ID '-1'."));
+}
+
+// A cancelled prompt means the program was not started. Wine never shows the prompt: the test build of
+// the program cancels it through its seam.
+TEST_F(Execute, ACancelledElevationPromptStartsNothing)
+{
+    sandbox.UseProgram(e2e::Program::WithSeams);
+    const std::wstring stub = e2e::PlaceProgramStub(sandbox.Folder() + L"Stub.exe");
+    e2e::RunOptions options;
+    options.environment = {{L"PAVEX_SEAM_ELEVATION_CANCELLED", L"1"}};
+    const e2e::RunResult result = RunScript({L"execute|elevate=yes|program=Stub.exe", L"#after"}, options);
+    EXPECT_TRUE(e2e::EndedWith(result, 2));
+    EXPECT_EQ(Journal(), (Lines{L"execute|elevate=yes|program=Stub.exe", L"#after"}));
+    EXPECT_TRUE(e2e::StubStarts(stub).empty());
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Elevation was canceled by the user, aborting."));
 }
 
 TEST_F(Execute, SetZOrderTopFindsTheNewProcesssWindow)

@@ -1,7 +1,7 @@
-// `validate-folder-permissions` run by the real program. Wine keeps no folder DACL, so the folder's
-// descriptor is stood in for by the folder-security seam (a file of SDDL text), and takeown.exe, which
-// Wine lacks, by a fixture placed into the system folder for the test that needs it. Links are Unix links
-// made from the host side (HostLink), the kind Wine shows as reparse points.
+// `validate-folder-permissions` run by the test build of the program (Program::WithSeams). Wine keeps no
+// folder DACL, so the folder's descriptor is stood in for by the folder-security seam (a file of SDDL
+// text), and takeown.exe, which Wine lacks, by a fixture placed into the system folder for the test that
+// needs it. Links are Unix links made from the host side (HostLink), the kind Wine shows as reparse points.
 #include "CurrentUserSid.h"
 #include "HostLink.h"
 #include "RunRecords.h"
@@ -33,7 +33,7 @@ class FolderPermissions : public testing::Test
 {
   protected:
     FolderPermissions()
-        : sandbox(L"FolderPermissions"), folder(sandbox.Folder() + L"Install Dir"),
+        : sandbox(L"FolderPermissions", e2e::Program::WithSeams), folder(sandbox.Folder() + L"Install Dir"),
           standIn(sandbox.Folder() + L"descriptor.sddl"), takeownRecord(sandbox.Folder() + L"takeown.txt")
     {
         sandbox.SetProductKeyPresent();

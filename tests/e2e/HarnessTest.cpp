@@ -16,6 +16,22 @@ std::wstring BoxCommand(const std::wstring& caption, const std::wstring& text, U
            std::to_wstring(style);
 }
 
+// The tests, the benchmarks and the demo run the shipped program, whose restart of Windows is real: the
+// harness refuses one that a program under it asks for, so that it ends nothing, and reports it.
+TEST(Harness, RefusesARestartOfWindowsAndReportsIt)
+{
+    e2e::RunOptions options;
+    options.timeoutMs = 30000;
+    const e2e::RunResult asked = e2e::RunProgram(L"\"" + e2e::WindowsRestarterExePath() + L"\"", options);
+    EXPECT_FALSE(asked.timedOut);
+    EXPECT_EQ(asked.exitCode, 0u); // ExitWindowsEx returned TRUE
+    EXPECT_TRUE(asked.restartRefused);
+
+    const e2e::RunResult notAsked = e2e::RunProgram(L"\"" + e2e::SleeperExePath() + L"\" 10", options);
+    EXPECT_EQ(notAsked.exitCode, 0u);
+    EXPECT_FALSE(notAsked.restartRefused);
+}
+
 TEST(Harness, DriverReadsAndAnswersAMessageBox)
 {
     struct Case

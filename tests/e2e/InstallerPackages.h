@@ -9,7 +9,8 @@
 namespace e2e
 {
 
-// PavexTestSeven 7.52.123 (seven.msi, seven-signed.msi) and PavexTestOne 1.255.0 (one.msi).
+// PavexTestSeven 7.52.123 (seven.msi, seven-signed.msi; seven-reboot.msi schedules a reboot: 3010;
+// seven-fails.msi fails with 1603 and installs nothing) and PavexTestOne 1.255.0 (one.msi).
 inline constexpr wchar_t kSevenProductCode[] = L"{7A3E52B1-6C0D-4E8F-9A21-5B7C00000701}";
 inline constexpr wchar_t kSevenUpgradeCode[] = L"{7A3E52B1-6C0D-4E8F-9A21-5B7C00000702}";
 inline constexpr wchar_t kOneProductCode[] = L"{7A3E52B1-6C0D-4E8F-9A21-5B7C00000101}";

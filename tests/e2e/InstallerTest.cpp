@@ -1,8 +1,11 @@
 // The Windows Installer commands on real packages under Wine's Windows Installer: install from the disc
 // layout, the signature check, the transform, the product queries, reinstall, uninstall and the
-// installer log. Outcomes Wine never gives (a bad hash, a revoked certificate, 1618, 1625, 1641, 3010)
-// come through the seams in front of the signature query and the installation. Every product a test
-// installs is removed again by its guard, also when the test fails.
+// installer log. A restart required (3010) and a failed installation (1603) come from real packages
+// (seven-reboot.msi schedules a reboot, seven-fails.msi has a failing custom action) run by the shipped
+// program. Outcomes Wine never gives (a bad hash, a revoked certificate, 1618, 1625, 1641) come through
+// the seams in front of the signature query and the installation, in the program's test build
+// (Program::WithSeams). Every product a test installs is removed again by its guard, also when the test
+// fails.
 #include "InstallerPackages.h"
 #include "RunRecords.h"
 
@@ -206,6 +209,8 @@ void PrintTo(const RefusedSignature& c, std::ostream* os)
 
 class RefusedSignatureTest : public Installer, public testing::WithParamInterface<RefusedSignature>
 {
+  protected:
+    RefusedSignatureTest() { sandbox.UseProgram(e2e::Program::WithSeams); }
 };
 
 TEST_P(RefusedSignatureTest, AbortsWithTheHashMismatchMessageAndInstallsNothing)
@@ -251,6 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Installer, ASeamNeverTurnsAnUnsignedPackageIntoAVerifiedOne)
 {
+    sandbox.UseProgram(e2e::Program::WithSeams);
     PutOnDisc(L"seven.msi");
     e2e::RunOptions options;
     options.environment = {{kSignatureSeam, L"0"}};
@@ -275,6 +281,8 @@ void PrintTo(const InstallFailure& c, std::ostream* os)
 
 class InstallFailureTest : public Installer, public testing::WithParamInterface<InstallFailure>
 {
+  protected:
+    InstallFailureTest() { sandbox.UseProgram(e2e::Program::WithSeams); }
 };
 
 TEST_P(InstallFailureTest, AbortsWithTheMessageForTheCode)
@@ -303,33 +311,55 @@ INSTANTIATE_TEST_SUITE_P(
     Seamed, InstallFailureTest,
     testing::Values(InstallFailure{L"1618", L"basic", L"Another installation is currently in progress."},
                     InstallFailure{L"1625", L"none", L"This installation is forbidden by system policy."},
-                    InstallFailure{L"1618", L"full", L"The line's own message."},
-                    InstallFailure{L"1603", L"basic", L"The line's own message."}));
+                    InstallFailure{L"1618", L"full", L"The line's own message."}));
+
+// A real failure: the package's custom action fails the installation (1603), and nothing is installed.
+TEST_F(Installer, AFailedInstallationAbortsWithTheLinesMessage)
+{
+    PutOnDisc(L"seven-fails.msi");
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(L"The line's own message.", IDOK)};
+    const e2e::RunResult result = RunScript({L"install|package=Setup\\seven-fails.msi|abort-on-failure=yes|"
+                                             L"message=The line's own message.|ui-level=none",
+                                             L"abort", L"#not-reached"},
+                                            options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
+    EXPECT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.exitCode, 2u);
+    const std::vector<std::wstring> journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(e2e::LineField(journal[0], L"result"), L"failure");
+    EXPECT_EQ(e2e::LineField(journal[0], L"msi-result"), L"1603");
+    EXPECT_EQ(journal[2], L"#not-reached"); // the script's abort line ended the run
+    EXPECT_FALSE(e2e::IsProductInstalled(e2e::kSevenProductCode));
+}
 
 TEST_F(Installer, AFailureWithoutAbortIsOnlyRecorded)
 {
-    PutOnDisc(L"seven.msi");
-    e2e::RunOptions options;
-    options.environment = {{kInstallSeam, L"1618"}};
+    PutOnDisc(L"seven-fails.msi");
     const e2e::RunResult result = RunScript(
-        {L"install|package=Setup\\seven.msi|abort-on-failure=Yes|message=Not shown.", L"#after"}, options);
+        {L"install|package=Setup\\seven-fails.msi|abort-on-failure=Yes|message=Not shown.|ui-level=none",
+         L"#after"});
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_EQ(e2e::LineField(Journal().at(0), L"msi-result"), L"1618");
+    EXPECT_EQ(e2e::LineField(Journal().at(0), L"msi-result"), L"1603");
     EXPECT_EQ(Journal().at(1), L"#after|result=success");
+    EXPECT_FALSE(e2e::IsProductInstalled(e2e::kSevenProductCode));
 }
 
+// A real 3010: the package schedules a reboot. The restart question is answered No.
 TEST_F(Installer, RebootRequiredSucceedsAndTheRebootCommandEndsTheRunWithReboot)
 {
-    PutOnDisc(L"seven.msi");
+    PutOnDisc(L"seven-reboot.msi");
     e2e::RunOptions options;
-    options.environment = {{kInstallSeam, L"3010"},
-                           {L"PAVEX_SEAM_REBOOT_LOG", sandbox.Folder() + L"reboot.txt"}};
     options.responses = {ui::PressOn(L"Restart now?", IDNO)};
-    const e2e::RunResult result =
-        RunScript({L"install|package=Setup\\seven.msi|ui-level=none", L"reboot", L"#after-restart"}, options);
+    const e2e::RunResult result = RunScript(
+        {L"install|package=Setup\\seven-reboot.msi|ui-level=none", L"reboot", L"#after-restart"}, options);
     ASSERT_FALSE(result.timedOut);
+    EXPECT_FALSE(result.restartRefused);
+    EXPECT_TRUE(e2e::IsProductInstalled(e2e::kSevenProductCode));
     EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected);
     EXPECT_EQ(result.exitCode, 3u);
     const std::vector<std::wstring> journal = Journal();
@@ -346,6 +376,7 @@ TEST_F(Installer, RebootRequiredSucceedsAndTheRebootCommandEndsTheRunWithReboot)
 // asking for a restart now.
 TEST_F(Installer, RebootInitiatedSucceedsAndEndsTheRunWithRebootNow)
 {
+    sandbox.UseProgram(e2e::Program::WithSeams);
     PutOnDisc(L"seven.msi");
     e2e::RunOptions options;
     options.environment = {{kInstallSeam, L"1641"}};

@@ -1,6 +1,9 @@
 // A script that asks for a restart: the resume is arranged (RunOnce value, log kept across the
-// restart), the user is asked, Windows is restarted through the seam, and the "logon" after it resumes
-// the journal at the line after `reboot`. Wine never runs RunOnce values, so the test plays the logon.
+// restart), the user is asked, Windows is restarted, and the "logon" after it resumes the journal at the
+// line after `reboot`. Wine never runs RunOnce values, so the test plays the logon. Only the restart
+// itself needs the test build of the program (its seam records the restart instead, since a restart
+// under Wine ends the processes of the session); the runs that must not restart run the shipped program,
+// and the harness fails them if they ask Windows to restart (RunResult::restartRefused).
 #include "SetupHarness.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +19,19 @@ class Restart : public testing::Test
   protected:
     Restart() : sandbox(L"Restart") {}
 
-    e2e::RunOptions WithRebootSeam(std::vector<ui::Response> responses) const
+    // The test build of the program, whose restart appends a line to RebootRecord().
+    e2e::RunOptions WithRebootSeam(std::vector<ui::Response> responses)
     {
+        sandbox.UseProgram(e2e::Program::WithSeams);
         e2e::RunOptions options;
         options.responses = std::move(responses);
         options.environment = {{L"PAVEX_SEAM_REBOOT_LOG", RebootRecord()}};
+        return options;
+    }
+    static e2e::RunOptions Answering(std::vector<ui::Response> responses)
+    {
+        e2e::RunOptions options;
+        options.responses = std::move(responses);
         return options;
     }
     std::wstring RebootRecord() const { return sandbox.Folder() + L"reboot.txt"; }
@@ -75,13 +86,13 @@ TEST_F(Restart, AnsweringNoLeavesWindowsRunning)
 {
     sandbox.SetProductKeyPresent();
     sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"reboot|force=yes", L"#later"});
-    const e2e::RunResult result = sandbox.Run(WithRebootSeam({ui::PressOn(L"Restart now?", IDNO)}));
+    const e2e::RunResult result = sandbox.Run(Answering({ui::PressOn(L"Restart now?", IDNO)}));
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(result.unexpected.empty());
     ASSERT_EQ(result.dialogs.size(), 1u); // the question was asked, and answered No
     EXPECT_NE(result.dialogs[0].text.find(L"Restart now?"), std::wstring::npos);
     EXPECT_EQ(result.exitCode, 0u);
-    EXPECT_FALSE(e2e::ReadFileBytes(RebootRecord()).has_value());
+    EXPECT_FALSE(result.restartRefused);
     EXPECT_TRUE(e2e::GetUserString(kRunOnceKey, L"PavexSetup").has_value()); // the resume stays arranged
 }
 
@@ -89,10 +100,11 @@ TEST_F(Restart, NoPendingRestartGoesOn)
 {
     sandbox.SetProductKeyPresent();
     sandbox.WriteScript(L"Setup\\Pavex4DiscScript.tvxdat", {L"reboot", L"#later"});
-    const e2e::RunResult result = sandbox.Run(WithRebootSeam({}));
+    const e2e::RunResult result = sandbox.Run(Answering({}));
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(result.unexpected.empty());
     EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_FALSE(result.restartRefused);
     EXPECT_EQ(e2e::ReadScript(Journal()),
               (std::vector<std::wstring>{L"reboot|result=success", L"#later|result=success"}));
     EXPECT_FALSE(e2e::GetUserString(kRunOnceKey, L"PavexSetup").has_value());

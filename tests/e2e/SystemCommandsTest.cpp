@@ -191,15 +191,12 @@ TEST_F(SystemCommands, ADisabledServiceThatCannotBeEnabledAbortsWithItsBox)
 TEST_F(SystemCommands, RebootAfterAFatalFailureEndsWithFailAndArrangesNothing)
 {
     e2e::SetUserString(kRunOnceKey, L"PavexSetup", L"\"C:\\earlier\\PavexSetup.exe\" \"C:\\earlier.tvxdat\"");
-    e2e::RunOptions options;
-    options.environment = {{L"PAVEX_SEAM_REBOOT_LOG", sandbox.Folder() + L"reboot.txt"}};
     const e2e::RunResult result =
         RunScript({L"start-windows-service|name=PavexE2ENoSuchService|abort-on-failure=yes",
-                   L"reboot|force=yes", L"#never"},
-                  options);
+                   L"reboot|force=yes", L"#never"});
     EXPECT_TRUE(e2e::EndedWith(result, 2)); // and no restart question
     EXPECT_TRUE(result.dialogs.empty());
-    EXPECT_FALSE(e2e::ReadFileBytes(sandbox.Folder() + L"reboot.txt").has_value());
+    EXPECT_FALSE(result.restartRefused); // the harness refuses a restart, and would have seen it
     EXPECT_FALSE(e2e::GetUserString(kRunOnceKey, L"PavexSetup").has_value());
     EXPECT_FALSE(e2e::GetUserDword(L"Software\\Pavex4\\Logging", L"AlwaysAppend").has_value());
     const std::vector<std::wstring> journal = Journal();

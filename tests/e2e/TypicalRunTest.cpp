@@ -1,10 +1,12 @@
 // The typical run, step by step: a user whose language is German starts the program from a disc. A
 // background download of the package starts; the product is not installed, so the block is entered; the
 // elevated section hands the foreground download of the same URI to the elevated copy, which takes the
-// background job over and installs the package with the German transform (the installer asks for a
-// restart); the parent records the reboot flag, closes the section, arranges the resume and asks to
-// restart. The user says No; at the next logon the RunOnce entry starts the program on its journal, which
-// finishes the script and appends to the same log.
+// background job over and installs the package with the German transform (the package schedules a
+// reboot, so the installer asks for a restart: a real 3010); the parent records the reboot flag, closes
+// the section, arranges the resume and asks to restart. The user says No; at the next logon the RunOnce
+// entry starts the program on its journal, which finishes the script and appends to the same log. The
+// shipped program runs it all; the harness refuses a restart of Windows and fails the test if one is
+// asked for.
 #include "DownloadServer.h"
 #include "InstallerPackages.h"
 #include "MessageTableFiles.h"
@@ -66,7 +68,7 @@ class TypicalRun : public testing::Test
 
 TEST_F(TypicalRun, FromTheDiscThroughTheElevatedInstallToTheResumeAfterTheRestart)
 {
-    ASSERT_TRUE(e2e::MakeGermanTransformPackage(e2e::TestPackage(L"seven.msi"), PublishedPackage()));
+    ASSERT_TRUE(e2e::MakeGermanTransformPackage(e2e::TestPackage(L"seven-reboot.msi"), PublishedPackage()));
     // Sent slowly, so that the background job is still under way when the copy takes it over.
     const std::wstring uri = e2e::ServerRoot() + L"Solmar.msi?chunk%3D1024&delay%3D200";
     const std::wstring download =
@@ -87,8 +89,6 @@ TEST_F(TypicalRun, FromTheDiscThroughTheElevatedInstallToTheResumeAfterTheRestar
 
     e2e::RunOptions first;
     first.timeoutMs = 90000;
-    first.environment = {{L"PAVEX_SEAM_MSI_INSTALL", L"3010"},
-                         {L"PAVEX_SEAM_REBOOT_LOG", sandbox.Folder() + L"reboot.txt"}};
     first.responses = {LetTheProgressDialogEnd(), AnswerNoToTheRestartQuestion()};
     const e2e::RunResult run = sandbox.Run(first);
 
@@ -100,7 +100,7 @@ TEST_F(TypicalRun, FromTheDiscThroughTheElevatedInstallToTheResumeAfterTheRestar
     for (const ui::DialogInfo& dialog : run.dialogs)
         asked = asked || Shows(dialog, 217);
     EXPECT_TRUE(asked) << e2e::Describe(run.dialogs);
-    EXPECT_FALSE(e2e::ReadFileBytes(sandbox.Folder() + L"reboot.txt")) << "Windows was restarted";
+    EXPECT_FALSE(run.restartRefused) << "the program asked Windows to restart";
 
     // The parent's journal: the job ID on the background line, the block entered and the section closed
     // by the copy's outcome, the resume arranged at the reboot line.
@@ -140,6 +140,7 @@ TEST_F(TypicalRun, FromTheDiscThroughTheElevatedInstallToTheResumeAfterTheRestar
     const size_t logBefore = log.size();
     const e2e::RunResult resumed = e2e::RunProgram(*resume, {});
     EXPECT_TRUE(e2e::EndedWith(resumed, 0));
+    EXPECT_FALSE(resumed.restartRefused);
     const Lines finished = e2e::ReadScript(e2e::DiscScriptJournalPath()).value_or(Lines{});
     ASSERT_EQ(finished.size(), script.size());
     EXPECT_EQ(finished[9], L"#after the restart|result=success");

@@ -3,9 +3,11 @@
 #include "TestPaths.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -96,6 +98,102 @@ std::wstring LocalAppData()
     return path;
 }
 
+bool WinebootRunning()
+{
+    bool running = false;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !running;
+         more = Process32NextW(snapshot, &entry))
+        running = _wcsicmp(entry.szExeFile, L"wineboot.exe") == 0;
+    CloseHandle(snapshot);
+    return running;
+}
+
+// A hidden top-level window, on a thread of its own, that answers WM_QUERYENDSESSION with FALSE: under
+// Wine a restart of Windows (ExitWindowsEx without EWX_FORCE) then ends at this process, and Wine's
+// wineboot does not go on to the restart. It records that it was asked.
+class RestartRefusal
+{
+  public:
+    RestartRefusal()
+    {
+        m_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        m_thread = CreateThread(nullptr, 0, &RestartRefusal::Thread, this, 0, nullptr);
+        if (m_thread)
+            WaitForSingleObject(m_ready, 5000);
+    }
+    ~RestartRefusal()
+    {
+        if (m_window)
+            PostMessageW(m_window, WM_CLOSE, 0, 0);
+        if (m_thread)
+        {
+            WaitForSingleObject(m_thread, 5000);
+            CloseHandle(m_thread);
+        }
+        CloseHandle(m_ready);
+    }
+    RestartRefusal(const RestartRefusal&) = delete;
+    RestartRefusal& operator=(const RestartRefusal&) = delete;
+
+    // After the program ended: ExitWindowsEx has started wineboot before it returned, so a wineboot that
+    // still runs may yet ask; wait for it (it gives each process 5 s to answer).
+    bool AwaitRefusal() const
+    {
+        for (int waited = 0; WinebootRunning() && waited < 150; ++waited)
+            Sleep(100);
+        return m_refused;
+    }
+
+  private:
+    static DWORD WINAPI Thread(void* parameter)
+    {
+        auto* self = static_cast<RestartRefusal*>(parameter);
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &RestartRefusal::WindowProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"PavexTestsRestartRefusal";
+        RegisterClassW(&windowClass); // fails harmlessly when a run before registered it
+        self->m_window = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 0, 0,
+                                         nullptr, nullptr, windowClass.hInstance, nullptr);
+        if (self->m_window)
+            SetWindowLongPtrW(self->m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetEvent(self->m_ready);
+        MSG message;
+        while (self->m_window && GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+        return 0;
+    }
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = reinterpret_cast<RestartRefusal*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message)
+        {
+        case WM_QUERYENDSESSION:
+            if (self)
+                self->m_refused = true;
+            return FALSE;
+        case WM_ENDSESSION:
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+
+    HANDLE m_ready = nullptr;
+    HANDLE m_thread = nullptr;
+    HWND m_window = nullptr;
+    std::atomic<bool> m_refused{false};
+};
+
 } // namespace
 
 RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
@@ -103,6 +201,7 @@ RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
     RunResult result;
     std::wstring mutableLine = commandLine;
     std::wstring environment = BuildEnvironmentBlock(options.environment);
+    const RestartRefusal restartRefusal;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -134,12 +233,13 @@ RunResult RunProgram(const std::wstring& commandLine, const RunOptions& options)
     GetExitCodeProcess(process.hProcess, &result.exitCode);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    result.restartRefused = restartRefusal.AwaitRefusal();
     return result;
 }
 
-std::wstring SetupExePath()
+std::wstring SetupExePath(Program program)
 {
-    return kPavexSetupExe;
+    return program == Program::WithSeams ? kPavexSetupWithSeamsExe : kPavexSetupExe;
 }
 
 std::wstring BoxShowExePath()
@@ -150,6 +250,11 @@ std::wstring BoxShowExePath()
 std::wstring SleeperExePath()
 {
     return kSleeperExe;
+}
+
+std::wstring WindowsRestarterExePath()
+{
+    return kWindowsRestarterExe;
 }
 
 std::wstring ProgramStubExePath()
@@ -182,13 +287,14 @@ std::wstring LoadLibraryProbeExePath()
     return kLoadLibraryProbeExe;
 }
 
-Sandbox::Sandbox(const std::wstring& name) : m_folder(std::wstring(kSandboxRoot) + name + L"\\")
+Sandbox::Sandbox(const std::wstring& name, Program program)
+    : m_folder(std::wstring(kSandboxRoot) + name + L"\\"), m_program(program)
 {
     std::error_code error;
     std::filesystem::remove_all(m_folder, error);
     EXPECT_FALSE(error) << "could not clear the sandbox " << Narrow(m_folder) << ": " << error.message();
     std::filesystem::create_directories(m_folder);
-    std::filesystem::copy_file(SetupExePath(), ExePath(), std::filesystem::copy_options::overwrite_existing);
+    UseProgram(program);
     ResetUserState();
     SetUserString(L"Software\\Pavex4\\Logging\\PavexSetup.exe", L"LogFilePath", LogPath());
 }
@@ -203,12 +309,28 @@ void Sandbox::WriteScript(const std::wstring& relativePath, const std::vector<st
     WriteScriptFile(m_folder + relativePath, lines);
 }
 
+void Sandbox::UseProgram(Program program)
+{
+    m_program = program;
+    std::filesystem::copy_file(SetupExePath(program), ExePath(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 RunResult Sandbox::Run(const RunOptions& options) const
 {
+    if (m_program == Program::Shipped)
+    {
+        for (const auto& [name, value] : options.environment)
+            EXPECT_NE(_wcsnicmp(name.c_str(), L"PAVEX_SEAM_", 11), 0)
+                << Narrow(name) << " is given to the shipped program, which has no seams: the test needs "
+                << "Sandbox(name, Program::WithSeams)";
+    }
     std::wstring commandLine = L"\"" + ExePath() + L"\"";
     if (!options.arguments.empty())
         commandLine += L" " + options.arguments;
-    return RunProgram(commandLine, options);
+    RunResult result = RunProgram(commandLine, options);
+    EXPECT_FALSE(result.restartRefused) << "the program asked Windows to restart (the harness refused it)";
+    return result;
 }
 
 std::string Sandbox::ReadLog() const
@@ -238,6 +360,27 @@ void ResetUserState()
     }
     std::error_code ignored;
     std::filesystem::remove_all(LocalAppData() + L"\\Solmar", ignored);
+    // A seam variable left in the user's environment by a test that did not end would reach every Wine
+    // program started afterwards, the tests included.
+    HKEY environment = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &environment) ==
+        ERROR_SUCCESS)
+    {
+        std::vector<std::wstring> seamValues;
+        wchar_t name[256];
+        for (DWORD index = 0;; ++index)
+        {
+            DWORD length = 256;
+            if (RegEnumValueW(environment, index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                break;
+            if (_wcsnicmp(name, L"PAVEX_SEAM_", 11) == 0)
+                seamValues.emplace_back(name);
+        }
+        for (const std::wstring& value : seamValues)
+            RegDeleteValueW(environment, value.c_str());
+        RegCloseKey(environment);
+    }
 
     // A test that starts on an earlier test's state proves nothing: say so rather than go on.
     for (const wchar_t* key : {L"Software\\Pavex4", L"Software\\Solmar"})

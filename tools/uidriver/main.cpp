@@ -4,7 +4,8 @@
 //                [--leave=TEXT ...]
 // --press answers the first box whose text or caption holds TEXT with BUTTON (yes, no, ok or cancel)
 // instead of the default button; --leave lets every dialog whose text holds TEXT end by itself (a
-// progress dialog, whose default button is Cancel).
+// progress dialog, whose default button is Cancel). A restart of Windows that the program asks for is
+// refused (e2e::RunProgram), and said so.
 #include "SetupHarness.h"
 
 #include <cstdio>
@@ -99,6 +100,8 @@ int wmain(int argc, wchar_t** argv)
     const e2e::RunResult result = e2e::RunProgram(commandLine, options);
     for (const ui::DialogInfo& dialog : result.dialogs)
         Print(L"Box shown and answered: " + dialog.Describe());
+    if (result.restartRefused)
+        Print(L"The program asked Windows to restart; the UI driver refused it.");
     if (result.timedOut)
     {
         Print(L"The program did not finish within the time-out and was ended.");

@@ -11,14 +11,6 @@
 namespace
 {
 constexpr wchar_t Category[] = L"ExecuteElevated";
-
-// The outcome of a cancelled prompt without a prompt: Wine starts every "runas" program at once.
-BOOL CancelledPrompt(SHELLEXECUTEINFOW& info)
-{
-    info.hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_ACCESSDENIED));
-    SetLastError(ERROR_CANCELLED);
-    return FALSE;
-}
 } // namespace
 
 UniqueHandle ExecuteElevated(const std::wstring& file, const std::wstring& parameters)
@@ -32,7 +24,8 @@ UniqueHandle ExecuteElevated(const std::wstring& file, const std::wstring& param
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const BOOL started = seams::ElevationPromptCancelled() ? CancelledPrompt(info) : ShellExecuteExW(&info);
+    const std::optional<BOOL> seamed = seams::ElevatedStart(info);
+    const BOOL started = seamed ? *seamed : ShellExecuteExW(&info);
     if (!started)
     {
         const DWORD error = GetLastError();

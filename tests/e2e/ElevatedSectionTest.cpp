@@ -1,8 +1,9 @@
 // Elevated sections run in a second process: the parent saves its journal, starts its copy through
 // "runas" with the elevated switch, waits, and folds the copy's exit code into its own run. Wine starts
 // the copy at once (no prompt), so both processes are real and both journals are checked.
-#include "RunRecords.h"
+#include "ElevatedCopyArguments.h"
 #include "ProgramStubChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,7 @@ TEST_F(ElevatedSection, ACopyWhoseLanguageQuestionIsCancelledFails)
     cancel.matches = [](const ui::DialogInfo& dialog) { return !dialog.comboItems.empty(); };
     cancel.buttonId = IDCANCEL;
     e2e::RunOptions options;
-    options.arguments = L"/elevated \"" + parentJournal + L"\" 1 0";
+    options.arguments = e2e::ElevatedCopyArguments(parentJournal, L"1", L"0");
     options.responses = {cancel};
     const e2e::RunResult result = sandbox.Run(options);
     EXPECT_TRUE(e2e::EndedWith(result, 2));

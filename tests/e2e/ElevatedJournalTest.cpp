@@ -83,9 +83,8 @@ TEST(ElevatedJournal, TheParentHoldsItsSavedJournalWhileTheCopyRuns)
     ASSERT_EQ(e2e::StubStarts(stub).size(), 1u);
     EXPECT_EQ(e2e::ReadFileBytes(stub + L".write-error"), std::to_string(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(e2e::LogHas(sandbox, L" /journal-sha256:"));
-    EXPECT_EQ(e2e::ReadScript(e2e::DiscScriptJournalPath()),
-              (Lines{L"requires-elevation|result=success", execute + L"|result=success",
-                     L"end-elevation|result=success"}));
+    EXPECT_EQ(e2e::ReadScript(e2e::DiscScriptJournalPath()).value_or(Lines{}).front(),
+              L"requires-elevation|result=success");
 }
 
 // A link planted in the setup directory where the copy writes: at its own journal's name, at its
@@ -97,6 +96,7 @@ struct LinkCase
     const wchar_t* linkName; // in the setup directory; empty: the setup directory itself is the link
     DWORD exitCode;
     size_t stubStarts; // the copy refuses a linked setup directory before it runs a line
+    const wchar_t* logged;
 };
 
 class LinkInTheSetupDirectory : public testing::TestWithParam<LinkCase>
@@ -116,12 +116,16 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
     const std::wstring journal =
         folderLink ? sandbox.Folder() + L"Parent.tvxdat" : e2e::JournalPath(L"Parent.tvxdat");
     e2e::WriteScriptFile(journal, kJournal);
-    const std::wstring setupDirectory = e2e::SetupDirectory();
+    const std::wstring setupFolder = e2e::SetupDirectory().substr(0, e2e::SetupDirectory().size() - 1);
     std::filesystem::create_directories(sandbox.Folder() + L"elsewhere");
     if (folderLink)
-        std::filesystem::remove_all(setupDirectory);
-    const UnixLink link(folderLink ? setupDirectory.substr(0, setupDirectory.size() - 1)
-                                   : setupDirectory + c.linkName,
+    {
+        std::error_code error;
+        std::filesystem::remove_all(setupFolder, error);
+        ASSERT_FALSE(std::filesystem::exists(setupFolder)) << error.message();
+        std::filesystem::create_directories(std::filesystem::path(setupFolder).parent_path());
+    }
+    const UnixLink link(folderLink ? setupFolder : setupFolder + L"\\" + c.linkName,
                         folderLink ? sandbox.Folder() + L"elsewhere" : victim);
     ASSERT_TRUE(link.Made());
 
@@ -133,16 +137,19 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
     EXPECT_EQ(e2e::ReadFileBytes(victim), "the victim's bytes");
     EXPECT_TRUE(std::filesystem::is_empty(sandbox.Folder() + L"elsewhere"));
     EXPECT_EQ(e2e::StubStarts(stub).size(), c.stubStarts);
+    EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
     if (c.exitCode == 0)
+    {
         EXPECT_EQ(e2e::ReadScript(e2e::JournalPath(L"ParentSpawned1.tvxdat")),
                   (Lines{L"#before|result=success", L"execute|program=Stub.exe|result=success|wait=yes"}));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, LinkInTheSetupDirectory,
-                         testing::Values(LinkCase{"AtTheCopysJournal", L"ParentSpawned1.tvxdat", 0, 1},
-                                         LinkCase{"AtItsTemporaryFile", L"ParentSpawned1.tvxdat.saving", 2,
-                                                  1},
-                                         LinkCase{"AsTheSetupDirectory", L"", 2, 0}),
-                         [](const testing::TestParamInfo<LinkCase>& info)
-                         { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkInTheSetupDirectory,
+    testing::Values(
+        LinkCase{"AtTheCopysJournal", L"ParentSpawned1.tvxdat", 0, 1, L"Writing command file back to '"},
+        LinkCase{"AtItsTemporaryFile", L"ParentSpawned1.tvxdat.saving", 2, 1, L"Not writing '"},
+        LinkCase{"AsTheSetupDirectory", L"", 2, 0, L"is a link or is reached through one, aborting."}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(ElevatedSection, TheCopyRunsAsQuietlyAsItsParent)
         EXPECT_TRUE(e2e::EndedWith(result, 0));
         EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
         EXPECT_TRUE(e2e::LogHas(quietSandbox, L"\" 1 "));
-        EXPECT_TRUE(e2e::LogHas(quietSandbox, std::wstring(L" ") + c.switches + L"'."));
+        EXPECT_TRUE(e2e::LogHas(quietSandbox, std::wstring(L" ") + c.switches + L" /journal-sha256:"));
         EXPECT_EQ(ParentJournal().front(), L"requires-elevation|result=success");
     }
 }

@@ -1,42 +1,10 @@
 #include "app/CommandLine.h"
 
 #include "app/ScriptInformation.h"
+#include "commands/elevation/ElevatedCommandLine.h"
+#include "engine/CommandLineTokens.h"
 #include "engine/Keywords.h"
 #include "logging/Log.h"
-
-namespace
-{
-// One token from the current position, surrounding quotes removed; moves past it and the spaces after it.
-// Only spaces separate tokens, and there is no escape: a quoted token ends at the next quote.
-std::wstring NextToken(const wchar_t*& position)
-{
-    const wchar_t* start = position;
-    const wchar_t* end = nullptr;
-    if (*start == L'"')
-    {
-        ++start;
-        end = start;
-        while (*end != L'\0' && *end != L'"')
-            ++end;
-        position = *end == L'"' ? end + 1 : end;
-    }
-    else
-    {
-        end = start;
-        while (*end != L'\0' && *end != L' ')
-            ++end;
-        position = end;
-    }
-    while (*position == L' ')
-        ++position;
-    return std::wstring(start, end);
-}
-
-bool IsSwitch(const std::wstring& token)
-{
-    return !token.empty() && (token.front() == L'-' || token.front() == L'/');
-}
-} // namespace
 
 bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& positional, SetupEngine& engine)
 {
@@ -48,15 +16,9 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
 {
     positional.clear();
     bool scriptInformationShown = false;
-    const wchar_t* position = commandLine != nullptr ? commandLine : L"";
-    // A leading space would otherwise give an empty token where the program path belongs.
-    while (*position == L' ')
-        ++position;
-
-    while (*position != L'\0')
+    for (std::wstring& token : SplitCommandLine(commandLine))
     {
-        std::wstring token = NextToken(position);
-        if (!IsSwitch(token))
+        if (!IsSwitchToken(token))
         {
             positional.push_back(std::move(token));
             continue;
@@ -86,7 +48,7 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
                      L"'background' switch specified, if-not-background sections will be skipped and Windows "
                      L"Installer UI level will be set to 'None'.");
         }
-        else
+        else if (!IsJournalDigestSwitch(name)) // read with the rest of an elevated copy's command line
         {
             LOG_ERROR(L"ParseCommandLine", L"Unrecognized command line switch '%s'.", token.c_str());
         }

@@ -1,14 +1,14 @@
 #include "app/ScriptSelection.h"
 
 #include "commands/download/DownloadScriptAtUrl.h"
+#include "commands/elevation/ElevatedCommandLine.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "logging/Utf.h"
 #include "platform/FindFile.h"
 #include "resource.h"
 #include "ui/Messages.h"
-
-#include <cwchar>
 
 namespace
 {
@@ -77,7 +77,7 @@ std::wstring SpawnedScriptName(const std::wstring& input, const std::wstring& se
 }
 
 ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& positional,
-                          BitsClient* downloads)
+                          BitsClient* downloads, const ElevatedCommandLine* elevatedCopy)
 {
     if (positional.size() <= 1)
     {
@@ -96,12 +96,11 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     }
 
     choice.paths.input = PathExists(script) ? script : engine.workingFolder + script;
-    if (engine.elevatedInstance)
+    if (elevatedCopy != nullptr)
     {
-        const std::wstring sequence = positional.size() > 2 ? positional[2] : std::wstring();
-        choice.paths.output = GetTargetFilePath(engine, SpawnedScriptName(choice.paths.input, sequence));
-        if (positional.size() > 3)
-            choice.parentProcessId = static_cast<DWORD>(std::wcstoul(positional[3].c_str(), nullptr, 10));
+        choice.paths.output = GetTargetFilePath(
+            engine, SpawnedScriptName(choice.paths.input, DecimalText(elevatedCopy->sequence)));
+        choice.parentProcessId = elevatedCopy->parentProcessId;
     }
     else
     {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class BitsClient;
+struct ElevatedCommandLine;
 struct SetupEngine;
 
 struct ScriptChoice
@@ -20,10 +21,11 @@ struct ScriptChoice
 };
 
 // Chooses by the positional arguments: none beyond the program (a script beside the program, else the
-// web script), a script path or URL, or an elevated copy's parent output path, sequence and parent id.
+// web script), a script path or URL; an elevated copy on a script by its command line as read by
+// ParseElevatedCommandLine (elevatedCopy): the parent's journal, and the sequence number and parent ID.
 // Web scripts are downloaded with the run's client.
 ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& positional,
-                          BitsClient* downloads);
+                          BitsClient* downloads, const ElevatedCommandLine* elevatedCopy);
 
 // The journal name of an elevated copy: "Spawned" and the sequence number before the extension.
 std::wstring SpawnedScriptName(const std::wstring& input, const std::wstring& sequence);

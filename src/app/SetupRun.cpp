@@ -5,6 +5,7 @@
 #include "app/StartupFolders.h"
 #include "app/UniqueInstance.h"
 #include "commands/CommandTable.h"
+#include "commands/elevation/ElevatedCommandLine.h"
 #include "commands/elevation/ElevatedSection.h"
 #include "engine/ProcessElevation.h"
 #include "engine/ScriptFile.h"
@@ -17,6 +18,7 @@
 #include "ui/LanguageOverride.h"
 #include "ui/UiLanguage.h"
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -73,6 +75,16 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     std::vector<std::wstring> positional;
     if (!ParseCommandLine(commandLine, positional, engine))
         return ExitSuccess;
+    // An elevated copy on a script runs only the journal its parent saved and named by its digest: a
+    // copy without one (started by hand) does nothing at all.
+    std::optional<ElevatedCommandLine> elevatedCopy;
+    if (engine.elevatedInstance && positional.size() > 1)
+    {
+        elevatedCopy = ParseElevatedCommandLine(commandLine);
+        if (!elevatedCopy)
+            return ExitFail;
+        engine.parentJournalDigest = elevatedCopy->journalDigest;
+    }
     // A copy that ended with 0 would have its parent take the section for done.
     if (!AskLanguageOnFirstRun(engine, productKeyPresent))
         return engine.elevatedInstance ? ExitFail : ExitSuccess;
@@ -80,18 +92,19 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     SetSetupDirectory(engine);
     SetMsiDirectory(engine);
 
-    ScriptChoice choice = ChooseScript(engine, positional, seams.downloads);
+    ScriptChoice choice =
+        ChooseScript(engine, positional, seams.downloads, elevatedCopy ? &*elevatedCopy : nullptr);
     if (choice.returnCode == ExitSuccess)
         choice.returnCode = VerifyUniqueInstance(engine.moduleName, choice.parentProcessId);
     WarnAboutElevationMismatch(engine);
     if (choice.returnCode != ExitSuccess || choice.elevatedBitsSetupOnly)
         return choice.returnCode;
 
-    if (!LoadScriptFile(engine, choice.paths.input, choice.paths.output))
-    {
+    const ScriptLoad load = LoadScript(engine, choice.paths.input, choice.paths.output);
+    if (load == ScriptLoad::NotFound)
         LOG_ERROR(kCategory, L"File not found, aborting.");
+    if (load != ScriptLoad::Loaded)
         return ExitFail;
-    }
     return ProcessScript(engine, choice.paths, seams);
 }
 

@@ -146,4 +146,7 @@ inline constexpr wchar_t Elevated[] = L"elevated";
 inline constexpr wchar_t ScriptUrl[] = L"scripturl";
 inline constexpr wchar_t Quiet[] = L"quiet";
 inline constexpr wchar_t Background[] = L"background";
+// An elevated copy's: the SHA-256 of the journal its parent saved, written "/journal-sha256:<64 hex digits>".
+inline constexpr wchar_t JournalDigest[] = L"journal-sha256";
+inline constexpr wchar_t ValueSeparator = L':';
 } // namespace Switches

@@ -4,6 +4,8 @@
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "platform/CheckedFolder.h"
+#include "platform/Sha256.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 
@@ -76,11 +78,19 @@ bool IsSameFile(const std::optional<FileIdentity>& sourceIdentity, const std::ws
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::wstring ReadWholeFile(HANDLE file, LONGLONG size)
+// The file's bytes, read once: the text is hashed and split from the same bytes. An odd trailing byte is
+// hashed but then dropped from the text.
+struct FileContent
 {
-    // Room for every code unit plus an odd trailing byte, which is then dropped.
-    std::wstring text(static_cast<size_t>((size + 1) / 2), L'\0');
-    auto* bytes = reinterpret_cast<unsigned char*>(text.data());
+    std::wstring text;
+    std::optional<Sha256Digest> digest;
+};
+
+FileContent ReadWholeFile(HANDLE file, LONGLONG size)
+{
+    // Room for every code unit plus an odd trailing byte.
+    FileContent content{std::wstring(static_cast<size_t>((size + 1) / 2), L'\0'), std::nullopt};
+    auto* bytes = reinterpret_cast<unsigned char*>(content.text.data());
     LONGLONG total = 0;
     while (total < size)
     {
@@ -90,8 +100,45 @@ std::wstring ReadWholeFile(HANDLE file, LONGLONG size)
         CHECK_LAST_ERROR(ok && read > 0);
         total += read;
     }
-    text.resize(static_cast<size_t>(size / 2));
-    return text;
+    content.digest = Sha256OfBytes(bytes, static_cast<size_t>(size));
+    content.text.resize(static_cast<size_t>(size / 2));
+    return content;
+}
+
+// An elevated copy runs nothing but the journal its parent saved: the bytes read must have the digest
+// the parent gave on the command line.
+bool IsTheParentsJournal(const SetupEngine& engine, const std::wstring& path, const FileContent& content)
+{
+    if (!engine.parentJournalDigest)
+    {
+        LOG_ERROR(L"LoadScriptFile",
+                  L"No digest of the parent's saved script was given, not loading '%s', aborting.",
+                  path.c_str());
+        return false;
+    }
+    if (content.digest == engine.parentJournalDigest)
+        return true;
+    LOG_ERROR(L"LoadScriptFile",
+              L"Script file '%s' has the SHA-256 digest %s, not %s as its parent saved it, aborting.",
+              path.c_str(), content.digest ? Sha256Text(*content.digest).c_str() : L"(none)",
+              Sha256Text(*engine.parentJournalDigest).c_str());
+    return false;
+}
+
+std::wstring JournalText(const SetupEngine& engine)
+{
+    size_t units = 1;
+    for (const std::wstring& line : engine.scriptLines)
+        units += line.size() + 2;
+    std::wstring content;
+    content.reserve(units);
+    content += ByteOrderMark;
+    for (const std::wstring& line : engine.scriptLines)
+    {
+        content += line;
+        content += L"\r\n";
+    }
+    return content;
 }
 } // namespace
 
@@ -110,53 +157,75 @@ void SplitScriptText(std::wstring_view text, std::vector<std::wstring>& lines)
     }
 }
 
-bool LoadScriptFile(SetupEngine& engine, const std::wstring& sourcePath, const std::wstring& outputPath)
+ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const std::wstring& outputPath)
 {
+    // The journal is written there by name: a folder that a link redirects would take the writes
+    // elsewhere, so such a run runs nothing.
+    const CheckedFolder outputFolder(FolderOfPath(outputPath));
+    if (outputFolder.Error() == ERROR_CANT_RESOLVE_FILENAME)
+    {
+        LOG_ERROR(L"LoadScriptFile", L"The folder of '%s' is a link or is reached through one, aborting.",
+                  outputPath.c_str());
+        return ScriptLoad::Refused;
+    }
     std::wstring text = engine.rootUri.empty() ? std::wstring() : std::wstring(Commands::Self) + L"\r\n";
 
     std::optional<FileIdentity> sourceIdentity;
     {
-        const UniqueFileHandle source(::CreateFileW(sourcePath.c_str(), GENERIC_READ, 0, nullptr,
-                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Readers may share it (an elevated copy's parent holds its saved journal open); writers may not.
+        const UniqueFileHandle source(::CreateFileW(sourcePath.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!source)
         {
             LOG_ERROR(L"LoadScriptFile", L"File not found, aborting.");
-            return false;
+            return ScriptLoad::NotFound;
         }
         LARGE_INTEGER size{};
         CHECK_LAST_ERROR(::GetFileSizeEx(source.Get(), &size) != FALSE);
         LOG_DEBUG(L"LoadScriptFile", L"File size is %d.", static_cast<int>(size.QuadPart));
 
-        const std::wstring content = ReadWholeFile(source.Get(), size.QuadPart);
-        const std::wstring_view body = !content.empty() && content.front() == ByteOrderMark
-                                           ? std::wstring_view(content).substr(1)
-                                           : content;
+        const FileContent content = ReadWholeFile(source.Get(), size.QuadPart);
+        if (engine.elevatedInstance && !IsTheParentsJournal(engine, sourcePath, content))
+            return ScriptLoad::Refused;
+        const std::wstring_view body = !content.text.empty() && content.text.front() == ByteOrderMark
+                                           ? std::wstring_view(content.text).substr(1)
+                                           : content.text;
         text.append(body);
         sourceIdentity = IdentityOf(source.Get());
     }
 
     SplitScriptText(text, engine.scriptLines);
 
-    // Restarted on its own journal, the script is both source and output: keep it until it is saved.
+    // Restarted on its own journal, the script is both source and output: keep it until it is saved. A
+    // link by the output's name is left alone; the save replaces it.
     if (!IsSameFile(sourceIdentity, sourcePath, outputPath))
-        ::DeleteFileW(outputPath.c_str());
-    return true;
+        outputFolder.RemoveFile(NameOfPath(outputPath));
+    return ScriptLoad::Loaded;
+}
+
+bool LoadScriptFile(SetupEngine& engine, const std::wstring& sourcePath, const std::wstring& outputPath)
+{
+    return LoadScript(engine, sourcePath, outputPath) == ScriptLoad::Loaded;
 }
 
 void SaveCommands(const SetupEngine& engine, const std::wstring& path)
 {
     LOG_INFO(L"SaveCommands", L"Writing command file back to '%s'.", path.c_str());
-
-    size_t units = 1;
-    for (const std::wstring& line : engine.scriptLines)
-        units += line.size() + 2;
-    std::wstring content;
-    content.reserve(units);
-    content += ByteOrderMark;
-    for (const std::wstring& line : engine.scriptLines)
-    {
-        content += line;
-        content += L"\r\n";
-    }
+    const std::wstring content = JournalText(engine);
     ReplaceFileAtomically(path, content.data(), content.size() * sizeof(wchar_t));
+}
+
+HeldJournal SaveAndHoldCommands(const SetupEngine& engine, const std::wstring& path)
+{
+    LOG_INFO(L"SaveCommands", L"Writing command file back to '%s'.", path.c_str());
+    const std::wstring content = JournalText(engine);
+    const size_t size = content.size() * sizeof(wchar_t);
+    const std::optional<Sha256Digest> digest = Sha256OfBytes(content.data(), size);
+    CHECK_LAST_ERROR(digest.has_value());
+    ReplaceFileAtomically(path, content.data(), size);
+    HeldJournal held{UniqueFileHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
+                     *digest};
+    CHECK_LAST_ERROR(static_cast<bool>(held.file));
+    return held;
 }

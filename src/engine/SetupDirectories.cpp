@@ -2,6 +2,7 @@
 
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/CheckedFolder.h"
 #include "reporting/Errors.h"
 #include "resource.h"
 #include "ui/Messages.h"
@@ -14,6 +15,15 @@ bool IsDirectory(const std::wstring& path)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Creates the folder `name` in `parent` only when the parent is no link and is reached through none: an
+// elevated copy creates no folder where a link planted by the user would send it. True when it was
+// created.
+bool CreateFolderIn(const std::wstring& parent, const std::wstring& name)
+{
+    const CheckedFolder checked(parent);
+    return checked.Error() == 0 && ::CreateDirectoryW(checked.PathOf(name).c_str(), nullptr) != FALSE;
 }
 
 // The generation before Pavex5 kept its files here; an upgrade goes on using them.
@@ -47,10 +57,11 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
         directory = base + L"\\" + productFolderName;
     }
 
-    ::CreateDirectoryW(directory.c_str(), nullptr);
-    directory += L"\\Install";
-    ::CreateDirectoryW(directory.c_str(), nullptr);
-    directory += L'\\';
+    if (!IsDirectory(directory))
+        CreateFolderIn(base, directory.substr(base.size() + 1));
+    if (!IsDirectory(directory + L"\\Install"))
+        CreateFolderIn(directory, L"Install");
+    directory += L"\\Install\\";
     engine.setupDirectory = directory;
     LOG_INFO(L"SetSetupDirectory", L"PavexSetup.exe install folder set to '%s'.",
              engine.setupDirectory.c_str());
@@ -59,7 +70,7 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
 void SetMsiDirectory(SetupEngine& engine)
 {
     engine.msiDirectory = engine.setupDirectory + L"Installers\\";
-    if (!IsDirectory(engine.msiDirectory) && !::CreateDirectoryW(engine.msiDirectory.c_str(), nullptr))
+    if (!IsDirectory(engine.msiDirectory) && !CreateFolderIn(engine.setupDirectory, L"Installers"))
         LOG_ERROR(L"SetMsiDirectory", L"Failed to create Installers directory '%s'.",
                   engine.msiDirectory.c_str());
 }

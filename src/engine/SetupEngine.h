@@ -4,8 +4,10 @@
 
 #include "engine/ExitCodes.h"
 #include "engine/LanguageTransforms.h"
+#include "platform/Sha256.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ struct SetupEngine
     std::wstring elevationMessage;
     std::map<std::wstring, std::wstring> specialFolders; // names include their percent signs
     int lastElevatedExitCode = -1;                       // exit code of the last elevated copy, -1 if none
+    // An elevated copy's: the SHA-256 of the journal as its parent saved it, from the command line. The
+    // copy loads no script whose bytes differ, and none without it.
+    std::optional<Sha256Digest> parentJournalDigest;
 
     // Set by the `reboot` step outside elevated copies: the process offers or performs a restart.
     bool rebootAtExit = false;

@@ -1,6 +1,7 @@
 // Elevated sections run in a second process: the parent saves its journal, starts its copy through
 // "runas" with the elevated switch, waits, and folds the copy's exit code into its own run. Wine starts
 // the copy at once (no prompt), so both processes are real and both journals are checked.
+#include "ElevatedCopyArguments.h"
 #include "ProgramStubChecks.h"
 #include "RunRecords.h"
 
@@ -207,7 +208,7 @@ TEST_F(ElevatedSection, TheCopyRunsAsQuietlyAsItsParent)
         EXPECT_TRUE(e2e::EndedWith(result, 0));
         EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
         EXPECT_TRUE(e2e::LogHas(quietSandbox, L"\" 1 "));
-        EXPECT_TRUE(e2e::LogHas(quietSandbox, std::wstring(L" ") + c.switches + L"'."));
+        EXPECT_TRUE(e2e::LogHas(quietSandbox, std::wstring(L" ") + c.switches + L" /journal-sha256:"));
         EXPECT_EQ(ParentJournal().front(), L"requires-elevation|result=success");
     }
 }
@@ -222,7 +223,7 @@ TEST_F(ElevatedSection, ACopyWhoseLanguageQuestionIsCancelledFails)
     cancel.matches = [](const ui::DialogInfo& dialog) { return !dialog.comboItems.empty(); };
     cancel.buttonId = IDCANCEL;
     e2e::RunOptions options;
-    options.arguments = L"/elevated \"" + parentJournal + L"\" 1 0";
+    options.arguments = e2e::ElevatedCopyArguments(parentJournal, L"1", L"0");
     options.responses = {cancel};
     const e2e::RunResult result = sandbox.Run(options);
     EXPECT_TRUE(e2e::EndedWith(result, 2));

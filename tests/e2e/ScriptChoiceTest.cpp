@@ -2,6 +2,7 @@
 // path on the command line (quoted, relative), an elevated copy's arguments, and the runs that end
 // before any script is read.
 #include "DownloadServer.h"
+#include "ElevatedCopyArguments.h"
 #include "RunRecords.h"
 
 #include <gtest/gtest.h>
@@ -169,7 +170,7 @@ TEST(ScriptChoice, ElevatedCopyWritesASpawnedJournalBesideItsParents)
     e2e::WriteScriptFile(parentJournal, parentLines);
 
     e2e::RunOptions options;
-    options.arguments = L"/elevated \"" + parentJournal + L"\" 3 1234";
+    options.arguments = e2e::ElevatedCopyArguments(parentJournal, L"3", L"1234");
     const e2e::RunResult result = sandbox.Run(options);
 
     EXPECT_TRUE(e2e::EndedWith(result, 0));

@@ -1,5 +1,6 @@
 // One setup at a time: a running process with the program's file name (in any letter case) stops a
 // run with message 245, except the parent that started an elevated copy.
+#include "ElevatedCopyArguments.h"
 #include "RunRecords.h"
 #include "SleepingProcess.h"
 
@@ -86,7 +87,7 @@ TEST(SingleInstance, TheElevatedCopysParentIsNotCounted)
     ASSERT_TRUE(parent.Started());
 
     e2e::RunOptions options;
-    options.arguments = L"/elevated \"" + parentJournal + L"\" 1 " + std::to_wstring(parent.Id());
+    options.arguments = e2e::ElevatedCopyArguments(parentJournal, L"1", std::to_wstring(parent.Id()));
     const e2e::RunResult result = sandbox.Run(options);
     ASSERT_TRUE(parent.Running()) << "the parent ended before the run did";
 

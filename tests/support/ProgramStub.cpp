@@ -3,7 +3,9 @@
 // among the others:
 //   window:yes  shows a top-level window while it sleeps;   sleep:MS  stays alive that long;
 //   kill-parent:CODE  ends the process that started it with that exit code (a crash or a kill);
-//   exit:CODE  its own exit code (decimal, default 0).
+//   exit:CODE  its own exit code (decimal, default 0);
+//   try-write:PATH  opens the file at PATH for writing (every sharing allowed) and records the Windows
+//   error of that open, in decimal, 0 when it opened, in "<its path>.write-error".
 #include "platform/UniqueHandle.h"
 
 #include <windows.h>
@@ -49,6 +51,21 @@ void Record()
     WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+void TryWrite(const std::wstring& path)
+{
+    const UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+    const std::string error = std::to_string(file ? 0 : GetLastError());
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const UniqueFileHandle record(CreateFileW((std::wstring(self) + L".write-error").c_str(), GENERIC_WRITE,
+                                              FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+    DWORD written = 0;
+    WriteFile(record.Get(), error.data(), static_cast<DWORD>(error.size()), &written, nullptr);
+}
+
 void KillParent(DWORD exitCode)
 {
     const UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -90,6 +107,8 @@ void ShowWindowFor(DWORD milliseconds)
 int wmain(int argc, wchar_t** argv)
 {
     Record();
+    if (const std::wstring path = Value(argc, argv, L"try-write"); !path.empty())
+        TryWrite(path);
     const DWORD sleepMs = Number(Value(argc, argv, L"sleep"));
     if (Value(argc, argv, L"window") == L"yes")
         ShowWindowFor(sleepMs);

@@ -1,5 +1,6 @@
 #include "commands/elevation/ElevatedInstance.h"
 
+#include "commands/elevation/ElevatedCommandLine.h"
 #include "commands/elevation/ExecuteElevated.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptFile.h"
@@ -7,7 +8,6 @@
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
-#include "logging/Utf.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
@@ -64,18 +64,6 @@ ExitCode FoldExitCode(SetupEngine& engine, DWORD code)
 }
 } // namespace
 
-std::wstring ElevatedInstanceParameters(const std::wstring& outputPath, int sequence, DWORD parentProcessId,
-                                        bool quiet, bool background)
-{
-    std::wstring parameters = std::wstring(L"/") + Switches::Elevated + L" \"" + outputPath + L"\" " +
-                              DecimalText(sequence) + L' ' + DecimalText(parentProcessId);
-    if (quiet)
-        parameters += std::wstring(L" /") + Switches::Quiet;
-    if (background)
-        parameters += std::wstring(L" /") + Switches::Background;
-    return parameters;
-}
-
 ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
 {
     SetupEngine& engine = run.engine;
@@ -94,11 +82,16 @@ ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
         return ExitFail;
     }
 
-    SaveCommands(engine, run.paths.output);
-    const int sequence = engine.spawnCounter++;
-    const UniqueHandle process = ExecuteElevated(
-        ProgramPath(), ElevatedInstanceParameters(run.paths.output, sequence, GetCurrentProcessId(),
-                                                  engine.quiet, engine.background));
+    // Held until the copy has ended: the copy reads exactly these bytes, or nothing.
+    const HeldJournal journal = SaveAndHoldCommands(engine, run.paths.output);
+    ElevatedCommandLine copy;
+    copy.journal = run.paths.output;
+    copy.sequence = static_cast<DWORD>(engine.spawnCounter++);
+    copy.parentProcessId = GetCurrentProcessId();
+    copy.journalDigest = journal.digest;
+    copy.quiet = engine.quiet;
+    copy.background = engine.background;
+    const UniqueHandle process = ExecuteElevated(ProgramPath(), ElevatedParameters(copy));
     if (!process)
     {
         LOG_ERROR(Category, L"ShellExecuteEx failed to return a process handle.");

@@ -1,13 +1,16 @@
 #include "support/ScratchFolder.h"
 #include "support/ScriptBytes.h"
+#include "support/UnixLink.h"
 
 #include "engine/AtomicFile.h"
 #include "engine/ScriptFile.h"
 #include "engine/SetupEngine.h"
+#include "platform/Sha256.h"
 
 #include <comdef.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,71 @@ TEST_F(ScriptFile, LoadKeepsTheSourceWhenTheOutputIsAHardLinkToIt)
     SetupEngine engine;
     ASSERT_TRUE(LoadScriptFile(engine, path, link));
     EXPECT_TRUE(FileExists(link));
+}
+
+// A link by the output's name (planted by another process) is left to the save, which replaces it: a
+// delete of the link by its name would remove its target.
+TEST_F(ScriptFile, LoadLeavesALinkAtTheOutputsNameAndItsTarget)
+{
+    WriteBytes(m_folder.File(L"victim.txt"), "victim");
+    const UnixLink link(m_folder.File(L"out.tvxdat"), m_folder.File(L"victim.txt"));
+    ASSERT_TRUE(link.Made());
+    LoadBytes(Utf16Bytes(L"a"));
+    EXPECT_EQ(ReadBytes(m_folder.File(L"victim.txt")), "victim");
+}
+
+// An elevated copy loads only the journal its parent saved: the bytes read must have the parent's digest.
+// Without one, or with another, nothing is loaded and the output is left as it was.
+TEST_F(ScriptFile, AnElevatedCopyLoadsOnlyTheBytesWithItsParentsDigest)
+{
+    const std::string bytes = JournalBytes({L"execute|program=a.exe"}) + "x"; // the odd byte counts too
+    const Sha256Digest digest = Sha256OfBytes(bytes.data(), bytes.size()).value();
+    Sha256Digest other = digest;
+    other[31] ^= 1;
+    struct Case
+    {
+        const char* name;
+        std::optional<Sha256Digest> parentDigest;
+        ScriptLoad expected;
+    };
+    const Case cases[] = {{"no digest", std::nullopt, ScriptLoad::Refused},
+                          {"another digest", other, ScriptLoad::Refused},
+                          {"the digest of the bytes", digest, ScriptLoad::Loaded}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(m_folder.File(L"in.tvxdat"), bytes);
+        WriteBytes(m_folder.File(L"out.tvxdat"), "old");
+        SetupEngine engine;
+        engine.elevatedInstance = true;
+        engine.parentJournalDigest = c.parentDigest;
+        EXPECT_EQ(LoadScript(engine, m_folder.File(L"in.tvxdat"), m_folder.File(L"out.tvxdat")), c.expected);
+        const bool loaded = c.expected == ScriptLoad::Loaded;
+        EXPECT_EQ(engine.scriptLines, loaded ? Lines{L"execute|program=a.exe"} : Lines{});
+        EXPECT_EQ(ReadBytes(m_folder.File(L"out.tvxdat")), loaded ? "<missing>" : "old");
+    }
+}
+
+// The saved journal is held for an elevated copy: readers may open it, nobody may write, rename or
+// delete it, and the digest is that of the saved bytes.
+TEST_F(ScriptFile, AHeldJournalRefusesWritersAndHasTheDigestOfItsBytes)
+{
+    SetupEngine engine;
+    engine.scriptLines = {L"requires-elevation", L"execute|program=a.exe"};
+    const std::wstring path = m_folder.File(L"held.tvxdat");
+    const HeldJournal held = SaveAndHoldCommands(engine, path);
+
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes, JournalBytes(engine.scriptLines));
+    EXPECT_EQ(held.digest, Sha256OfBytes(bytes.data(), bytes.size()).value());
+    const HANDLE writer =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(::MoveFileExW(path.c_str(), m_folder.File(L"moved.tvxdat").c_str(), 0));
+    EXPECT_FALSE(::DeleteFileW(path.c_str()));
+    EXPECT_EQ(ReadBytes(path), bytes);
 }
 
 TEST_F(ScriptFile, SaveWritesByteOrderMarkAndEveryLineWithCrLf)

@@ -1,0 +1,155 @@
+#include "platform/CheckedFolder.h"
+
+#include <vector>
+
+namespace
+{
+// A drive's root keeps its backslash ("\\?\C:" would name the volume itself).
+std::wstring WithoutFinalSeparator(std::wstring path)
+{
+    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/') && path[path.size() - 2] != L':')
+        path.pop_back();
+    return path;
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(needed, L'\0');
+    const DWORD length = needed == 0 ? 0 : ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    full.resize(length);
+    return full;
+}
+
+// Short (8.3) components written long, as the final path has them.
+std::wstring LongPath(const std::wstring& path)
+{
+    const DWORD needed = ::GetLongPathNameW(path.c_str(), nullptr, 0);
+    std::wstring longPath(needed, L'\0');
+    const DWORD length = needed == 0 ? 0 : ::GetLongPathNameW(path.c_str(), longPath.data(), needed);
+    if (length == 0 || length >= needed)
+        return path;
+    longPath.resize(length);
+    return longPath;
+}
+
+// The form GetFinalPathNameByHandleW gives: "\\?\C:\..." or "\\?\UNC\server\share\...".
+std::wstring ExtendedPath(const std::wstring& path)
+{
+    if (path.starts_with(L"\\\\?\\"))
+        return path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+std::wstring FinalPath(HANDLE handle)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;)
+    {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return WithoutFinalSeparator(std::wstring(buffer.data(), length));
+        buffer.resize(length + 1);
+    }
+}
+
+bool SamePath(const std::wstring& first, const std::wstring& second)
+{
+    return !first.empty() &&
+           ::CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                                  static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
+DWORD AttributesOf(HANDLE handle)
+{
+    FILE_ATTRIBUTE_TAG_INFO info{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof(info)))
+        return INVALID_FILE_ATTRIBUTES;
+    return info.FileAttributes;
+}
+} // namespace
+
+CheckedFolder::CheckedFolder(const std::wstring& folder)
+{
+    const std::wstring expected = WithoutFinalSeparator(ExtendedPath(LongPath(FullPath(folder))));
+    // Without delete sharing nobody can rename or delete the folder while it is held; a link is opened
+    // as itself, so that it shows as one.
+    m_folder.Reset(::CreateFileW(expected.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!m_folder)
+    {
+        m_error = ::GetLastError();
+        return;
+    }
+    const DWORD attributes = AttributesOf(m_folder.Get());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        m_error = ::GetLastError();
+        return;
+    }
+    m_finalPath = FinalPath(m_folder.Get());
+    const bool ordinaryFolder =
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    if (!ordinaryFolder || !SamePath(m_finalPath, expected))
+        m_error = ERROR_CANT_RESOLVE_FILENAME;
+}
+
+std::wstring CheckedFolder::PathOf(const std::wstring& name) const
+{
+    return m_finalPath.ends_with(L'\\') ? m_finalPath + name : m_finalPath + L'\\' + name;
+}
+
+DWORD CheckedFolder::Verify(HANDLE file, const std::wstring& name) const
+{
+    const DWORD attributes = AttributesOf(file);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return ERROR_CANT_RESOLVE_FILENAME;
+    if (!SamePath(FinalPath(file), PathOf(name)))
+        return ERROR_CANT_RESOLVE_FILENAME;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info))
+        return ::GetLastError();
+    return info.nNumberOfLinks == 1 ? 0 : ERROR_TOO_MANY_LINKS;
+}
+
+DWORD CheckedFolder::RemoveFile(const std::wstring& name) const
+{
+    if (m_error != 0)
+        return m_error;
+    const UniqueFileHandle file(
+        ::CreateFileW(PathOf(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file)
+    {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : error;
+    }
+    if (const DWORD refusal = Verify(file.Get(), name); refusal != 0)
+        return refusal;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (!::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)))
+        return ::GetLastError();
+    return 0;
+}
+
+std::wstring FolderOfPath(const std::wstring& path)
+{
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring(L".\\") : path.substr(0, separator + 1);
+}
+
+std::wstring NameOfPath(const std::wstring& path)
+{
+    const size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}

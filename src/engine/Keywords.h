@@ -84,6 +84,7 @@ inline constexpr wchar_t ProcessName[] = L"process-name";
 inline constexpr wchar_t Seconds[] = L"seconds";
 inline constexpr wchar_t LogMode[] = L"log-mode";
 inline constexpr wchar_t LtsScriptUrl[] = L"lts-script-url";
+inline constexpr wchar_t LtsScriptSha256[] = L"lts-script-sha256";
 inline constexpr wchar_t Message[] = L"message";
 inline constexpr wchar_t MessageIdMessage[] = L"message-id-message";
 inline constexpr wchar_t Title[] = L"title";
@@ -103,6 +104,7 @@ inline constexpr wchar_t RegistryValueDataIs[] = L"registry-value-data-is";
 inline constexpr wchar_t CompareAsNumber[] = L"compare-as-number";
 inline constexpr wchar_t CompareAsVersion[] = L"compare-as-version";
 inline constexpr wchar_t Self[] = L"self";
+inline constexpr wchar_t Sha256[] = L"sha256";
 inline constexpr wchar_t Source[] = L"source";
 inline constexpr wchar_t Target[] = L"target";
 inline constexpr wchar_t TransformLangId[] = L"transform-langid";
@@ -136,6 +138,19 @@ inline constexpr const auto& IconNone = IconWordNone;
 // The program's RunOnce registry value, also named in messages.
 inline constexpr wchar_t PavexSetup[] = L"PavexSetup";
 } // namespace Words
+
+// The special-folder variables that a path may start with, besides the names that `download` and
+// `set-special-folder-paths` give (special-folder-name).
+namespace Variables
+{
+inline constexpr wchar_t InstallDirectory[] = L"%InstallDirectory%"; // set by read-registry-install-directory
+inline constexpr wchar_t InstalledVersion[] = L"%InstalledVersion%"; // set by read-registry-installed-version
+inline constexpr wchar_t MsiDirectory[] = L"%MsiDirectory%";
+inline constexpr wchar_t LocalAppDataFolder[] = L"%LocalAppDataFolder%";
+inline constexpr wchar_t ProgramFiles[] = L"%ProgramFiles%";
+inline constexpr wchar_t System[] = L"%System%";
+inline constexpr wchar_t WorkingDirectory[] = L"%WorkingDirectory%";
+} // namespace Variables
 
 // The program's command-line switches, written after a '/' or '-'.
 namespace Switches

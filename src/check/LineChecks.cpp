@@ -44,7 +44,15 @@ void CheckField(const SourceLine& line, const LineField& field, const CommandRow
                 std::vector<Diagnostic>& diagnostics)
 {
     if (field.name == Params::Result)
+    {
+        // A script may mark a line done; any other word leaves it to run.
+        if (!field.value.empty() && field.value != Words::Success && field.value != Words::Failure &&
+            field.value != Words::Repeat)
+            diagnostics.push_back({line.number, field.valueColumn, DiagnosticCode::WrongKindOfValue,
+                                   L"'result': '" + field.value +
+                                       L"' is none of \"success\", \"failure\", \"repeat\"; the line runs"});
         return;
+    }
     const ParameterSpec* spec = FindParameter(row.parameters, field.name);
     if (spec == nullptr)
     {

@@ -10,13 +10,19 @@ constexpr std::string_view Utf16LeMark = "\xFF\xFE";
 constexpr std::string_view Utf16BeMark = "\xFE\xFF";
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
-// Text without a mark is taken for UTF-16 LE when most of its odd bytes are zero, as in Latin text.
+// Text without a mark is taken for UTF-16 LE when most of its odd bytes are zero, as in Latin text, or
+// when its field separators and line breaks are UTF-16 LE characters, as in any script.
 bool LooksLikeUtf16Le(std::string_view bytes)
 {
     size_t zeros = 0;
+    size_t separators = 0;
     for (size_t index = 1; index < bytes.size(); index += 2)
+    {
         zeros += bytes[index] == '\0' ? 1 : 0;
-    return bytes.size() >= 2 && zeros * 4 >= (bytes.size() / 2) * 3;
+        const char low = bytes[index - 1];
+        separators += bytes[index] == '\0' && (low == '|' || low == '\n' || low == '=') ? 1 : 0;
+    }
+    return bytes.size() >= 2 && (zeros * 4 >= (bytes.size() / 2) * 3 || separators > 0);
 }
 
 void AddLine(ScriptSource& source, int number, std::wstring text)

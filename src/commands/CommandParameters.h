@@ -70,6 +70,7 @@ inline constexpr ParameterSpec Reboot[] = {
 };
 
 inline constexpr ParameterSpec RequiresElevation[] = {
+    {Params::Force, Kind::YesNo},
     {Params::Title, Kind::Text},
     {Params::MessageIdTitle, Kind::MessageId},
     {Params::Message, Kind::Text},

@@ -92,6 +92,10 @@ const CheckCase Cases[] = {
      2},
     {"NumberedArguments", L"execute|program=a.exe|arg1=x|arg-quoted2=y|arg01=z",
      L"FILE(1,44): error PX020: 'execute' takes no parameter 'arg01'; did you mean 'arg1'?\n", 2},
+    {"UnknownResultWord", L"alert|message=a|result=sucess",
+     L"FILE(1,24): error PX022: 'result': 'sucess' is none of \"success\", \"failure\", \"repeat\"; the line "
+     L"runs\n",
+     2},
     {"RepeatedParameter", L"alert|message=a|message=b",
      L"FILE(1,17): warning PX023: 'message' is given more than once; the last value counts\n", 1},
     {"EndIfWithoutIf", L"alert|message=a\nend-if",
@@ -187,6 +191,10 @@ const EncodingCase EncodingCases[] = {
      L"save it as \"Unicode\" (UTF-16 LE with byte order mark)\n",
      2},
     {"NoByteOrderMark", Utf16Bytes(L"alert|message=a\r\n", false),
+     L"FILE(1,1): warning PX003: the file has no byte order mark; save it as UTF-16 LE with byte order "
+     L"mark\n",
+     1},
+    {"KoreanWithoutByteOrderMark", Utf16Bytes(L"alert|message=\xC124\xCE58\xD558\xC2ED\xC2DC\xC624", false),
      L"FILE(1,1): warning PX003: the file has no byte order mark; save it as UTF-16 LE with byte order "
      L"mark\n",
      1},

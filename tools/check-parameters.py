@@ -14,6 +14,7 @@ root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__)
 src = root / "src"
 
 COMMON = {"Result"}
+KEYWORDS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype"}
 
 
 def strip_comments_and_strings(text):
@@ -41,17 +42,15 @@ def function_bodies():
             if brace < 0:
                 break
             header = text[header_start:brace]
-            if re.search(r"\b(namespace|class|struct)\b[^;()]*$", header) or "extern" in header:
+            if re.search(r"\b(namespace|class|struct)\b[^;()]*$", header) or re.search(r'\bextern\s*""\s*$', header):
                 position = header_start = brace + 1  # a container: its members are definitions too
                 continue
             end = matching_brace(text, brace)
             header = re.sub(r"template\s*<[^{};]*?>\s*", "", header)
             match = re.search(r"(\w+)\s*\([^;{}]*\)[^;{}()=]*$", header)
-            if match and "=" not in header[: match.start()].split("\n")[-1]:
+            if match and match.group(1) not in KEYWORDS and "=" not in header[: match.start()].split("\n")[-1]:
                 bodies.setdefault(match.group(1), []).append(text[brace:end])
             position = header_start = end
-            # Skip to the next definition: a ';' or '}' closes the header of the next one.
-        # Closing braces of containers end no header of interest.
     return bodies
 
 

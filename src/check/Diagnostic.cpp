@@ -26,8 +26,11 @@ constexpr std::array Catalogue = {
                    L"A line that starts with `#` but holds `|` or `=`, so it is read as a command."},
     DiagnosticInfo{DiagnosticCode::UnknownParameter, Severity::Error,
                    L"A parameter the command does not take; the nearest known one is suggested."},
-    DiagnosticInfo{DiagnosticCode::MissingParameter, Severity::Error,
-                   L"A required parameter is missing or empty."},
+    DiagnosticInfo{
+        DiagnosticCode::MissingParameter, Severity::Error,
+        L"A required parameter is missing or empty, or none of a group is given (`wait`: `seconds`, "
+        L"`process-id` or `process-name`; `reinstall`, `uninstall`: `product-code` or `upgrade-code`; "
+        L"`download`: `name` or `message-id-name`)."},
     DiagnosticInfo{DiagnosticCode::WrongKindOfValue, Severity::Error,
                    L"A value not of its parameter's kind (\"Yes\" for yes/no, a version with letters, a "
                    L"malformed GUID or digest, an unknown word)."},

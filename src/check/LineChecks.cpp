@@ -7,10 +7,47 @@
 #include "engine/ScriptLine.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 namespace
 {
+// Commands that need at least one parameter of a group, none of which is required on its own.
+struct OneOfRule
+{
+    const wchar_t* command;
+    std::array<const wchar_t*, 3> names; // null ends a shorter group
+};
+
+constexpr OneOfRule OneOfRules[] = {
+    {Commands::Wait, {Params::Seconds, Params::ProcessId, Params::ProcessName}},
+    {Commands::Reinstall, {Params::ProductCode, Params::UpgradeCode, nullptr}},
+    {Commands::Uninstall, {Params::ProductCode, Params::UpgradeCode, nullptr}},
+    {Commands::Download, {Params::Name, Params::MessageIdName, nullptr}},
+};
+
+void CheckOneOf(const SourceLine& line, const ScriptLine& parsed, int column,
+                std::vector<Diagnostic>& diagnostics)
+{
+    for (const OneOfRule& rule : OneOfRules)
+    {
+        if (parsed.Command() != rule.command)
+            continue;
+        std::wstring names;
+        bool given = false;
+        for (const wchar_t* name : rule.names)
+        {
+            if (name == nullptr)
+                break;
+            given = given || !parsed.Get(name).empty();
+            names += (names.empty() ? L"'" : L", '") + std::wstring(name) + L"'";
+        }
+        if (!given)
+            diagnostics.push_back({line.number, column, DiagnosticCode::MissingParameter,
+                                   L"'" + parsed.Command() + L"' needs one of " + names});
+    }
+}
+
 bool IsNumberSuffix(std::wstring_view text)
 {
     return !text.empty() && text.front() != L'0' &&
@@ -143,4 +180,5 @@ void CheckLine(const SourceLine& line, CommandTableView table, std::vector<Diagn
                 {line.number, commandColumn, DiagnosticCode::MissingParameter,
                  L"'" + command + L"' needs '" + parameter.name + L"' (" + KindName(parameter.kind) + L")"});
     }
+    CheckOneOf(line, parsed, commandColumn, diagnostics);
 }

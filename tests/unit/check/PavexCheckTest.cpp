@@ -69,6 +69,8 @@ const CheckCase Cases[] = {
      2},
     {"MissingRequiredParameter", L"execute|wait=yes",
      L"FILE(1,1): error PX021: 'execute' needs 'program' (path)\n", 2},
+    {"NoneOfAGroup", L"wait|life-span=5",
+     L"FILE(1,1): error PX021: 'wait' needs one of 'seconds', 'process-id', 'process-name'\n", 2},
     {"EmptyRequiredParameter", L"set-event|name=",
      L"FILE(1,1): error PX021: 'set-event' needs 'name' (name)\n", 2},
     {"YesInTheWrongCase", L"execute|program=a.exe|wait=Yes",

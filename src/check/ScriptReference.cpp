@@ -36,6 +36,14 @@ constexpr wchar_t Introduction[] =
     L"`%LocalAppDataFolder%`, `%ProgramFiles%`, `%System%`, `%WorkingDirectory%`, or a name given by "
     L"`special-folder-name` of `download` (that one only as the whole value).\n";
 
+// A bar inside a table cell would end the cell, even inside a code span.
+std::wstring TableCell(std::wstring text)
+{
+    for (size_t at = text.find(L'|'); at != std::wstring::npos; at = text.find(L'|', at + 2))
+        text.insert(at, 1, L'\\');
+    return text;
+}
+
 std::wstring Code(const std::wstring& text)
 {
     return L"`" + text + L"`";
@@ -84,7 +92,8 @@ void AppendCommand(std::wstring& text, const CommandRow& row)
                                           : std::wstring(parameter.name);
             text += L"| " + Code(name) + L" | " + KindName(parameter.kind) + L" | " + UseText(parameter) +
                     L" | " +
-                    (parameter.defaultValue != nullptr ? Code(parameter.defaultValue) : std::wstring(L"-")) +
+                    (parameter.defaultValue != nullptr ? TableCell(Code(parameter.defaultValue))
+                                                       : std::wstring(L"-")) +
                     L" |\n";
         }
     }
@@ -135,6 +144,7 @@ std::wstring ScriptReferenceText(CommandTableView table)
     text += L"\n## Findings of PavexCheck\n\n| Code | Severity | Meaning |\n|---|---|---|\n";
     for (const DiagnosticInfo& info : DiagnosticCatalogue())
         text += L"| " + CodeText(info.code) + L" | " +
-                (info.severity == Severity::Error ? L"error" : L"warning") + L" | " + info.summary + L" |\n";
+                (info.severity == Severity::Error ? L"error" : L"warning") + L" | " +
+                TableCell(info.summary) + L" |\n";
     return text;
 }

@@ -2,8 +2,9 @@
 """Fails when a file of src/ includes a header of a higher layer.
 
 The layer order is read from docs/architecture.md, from the line that starts with "Layer order:"
-(folders of src/ joined by "<", lowest first). A folder of src/ that the order does not name fails too,
-so a new folder must be given its place.
+(folders of src/ joined by "<", lowest first; folders joined by "," share a rank and include nothing
+of each other). A folder of src/ that the order does not name fails too, so a new folder must be given
+its place.
 """
 import pathlib
 import re
@@ -14,8 +15,8 @@ architecture = (root / "docs" / "architecture.md").read_text(encoding="utf-8")
 match = re.search(r"^Layer order:\s*(.+)$", architecture, re.MULTILINE)
 if not match:
     sys.exit("docs/architecture.md has no 'Layer order:' line")
-order = [name.strip(" `") for name in match.group(1).split("<")]
-rank = {name: index for index, name in enumerate(order)}
+order = [[name.strip(" `") for name in level.split(",")] for level in match.group(1).split("<")]
+rank = {name: index for index, level in enumerate(order) for name in level}
 
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 src = root / "src"
@@ -32,10 +33,12 @@ for path in sorted(src.rglob("*")):
         target_folder = target.split("/")[0]
         if "/" in target and target_folder in rank and rank[target_folder] > rank[folder]:
             problems.append(f"{path.relative_to(root)}: includes {target} from the higher layer '{target_folder}'")
+        elif "/" in target and target_folder != folder and rank.get(target_folder) == rank[folder]:
+            problems.append(f"{path.relative_to(root)}: includes {target} from '{target_folder}', a layer beside it")
         elif "/" in target and target_folder not in rank:
             problems.append(f"{path.relative_to(root)}: includes {target} from '{target_folder}', which has no layer")
 
 for problem in problems:
     print(problem)
-print(f"Layer order: {' < '.join(order)}; {len(problems)} violation(s)")
+print(f"Layer order: {' < '.join(', '.join(level) for level in order)}; {len(problems)} violation(s)")
 sys.exit(1 if problems else 0)

@@ -5,6 +5,7 @@
 // command.
 
 #include "engine/ExitCodes.h"
+#include "engine/ParameterSpec.h"
 
 #include <span>
 #include <string>
@@ -51,6 +52,8 @@ struct CommandRow
     CommandKind kind = CommandKind::Plain;
     // Handed to the elevated copy while a section needs elevation (ProcessorSeams::delegatedStep).
     bool delegable = false;
+    // Its parameters besides "result" (commands/CommandParameters.h).
+    ParameterList parameters = {};
 };
 
 using CommandTableView = std::span<const CommandRow>;

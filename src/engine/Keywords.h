@@ -139,6 +139,19 @@ inline constexpr const auto& IconNone = IconWordNone;
 inline constexpr wchar_t PavexSetup[] = L"PavexSetup";
 } // namespace Words
 
+// The special-folder variables that a path may start with, besides the names that `download` and
+// `set-special-folder-paths` give (special-folder-name).
+namespace Variables
+{
+inline constexpr wchar_t InstallDirectory[] = L"%InstallDirectory%"; // set by read-registry-install-directory
+inline constexpr wchar_t InstalledVersion[] = L"%InstalledVersion%"; // set by read-registry-installed-version
+inline constexpr wchar_t MsiDirectory[] = L"%MsiDirectory%";
+inline constexpr wchar_t LocalAppDataFolder[] = L"%LocalAppDataFolder%";
+inline constexpr wchar_t ProgramFiles[] = L"%ProgramFiles%";
+inline constexpr wchar_t System[] = L"%System%";
+inline constexpr wchar_t WorkingDirectory[] = L"%WorkingDirectory%";
+} // namespace Variables
+
 // The program's command-line switches, written after a '/' or '-'.
 namespace Switches
 {

@@ -1,5 +1,6 @@
 #include "engine/SpecialFolders.h"
 
+#include "engine/Keywords.h"
 #include "logging/Log.h"
 #include "platform/SystemLibrary.h"
 
@@ -113,9 +114,9 @@ bool MakeSpecialFolderPath(const SetupEngine& engine, std::wstring& path, bool& 
         return true;
 
     static constexpr EngineVariable engineVariables[] = {
-        {L"%InstallDirectory%", &SetupEngine::installDirectory},
-        {L"%InstalledVersion%", &SetupEngine::installedVersion},
-        {L"%MsiDirectory%", &SetupEngine::msiDirectory},
+        {Variables::InstallDirectory, &SetupEngine::installDirectory},
+        {Variables::InstalledVersion, &SetupEngine::installedVersion},
+        {Variables::MsiDirectory, &SetupEngine::msiDirectory},
     };
     for (const EngineVariable& variable : engineVariables)
     {
@@ -124,9 +125,9 @@ bool MakeSpecialFolderPath(const SetupEngine& engine, std::wstring& path, bool& 
     }
 
     static constexpr FolderVariable folderVariables[] = {
-        {L"%LocalAppDataFolder%", CSIDL_LOCAL_APPDATA},
-        {L"%ProgramFiles%", CSIDL_PROGRAM_FILES},
-        {L"%System%", CSIDL_SYSTEM},
+        {Variables::LocalAppDataFolder, CSIDL_LOCAL_APPDATA},
+        {Variables::ProgramFiles, CSIDL_PROGRAM_FILES},
+        {Variables::System, CSIDL_SYSTEM},
     };
     for (const FolderVariable& variable : folderVariables)
     {
@@ -134,7 +135,7 @@ bool MakeSpecialFolderPath(const SetupEngine& engine, std::wstring& path, bool& 
             return true;
     }
 
-    if (RenderPath(path, L"%WorkingDirectory%", engine.workingFolder))
+    if (RenderPath(path, Variables::WorkingDirectory, engine.workingFolder))
         return true;
 
     LOG_ERROR(L"MakeSpecialFolderPath", L"Unrecognized special folder in program parameter '%s'.",

@@ -1,15 +1,18 @@
 // uidriver.exe: runs a program inside Wine and answers every dialog or message box it shows with its
 // default button (Enter), printing what each box said. Used by the demo; tests use the library.
 //   uidriver.exe [--timeout=SECONDS] [--press=TEXT:BUTTON ...] -- PROGRAM [ARGUMENTS...]
-//                [--leave=TEXT ...]
+//                [--leave=TEXT ...] [--capture=FOLDER]
 // --press answers the first box whose text or caption holds TEXT with BUTTON (yes, no, ok or cancel)
 // instead of the default button; --leave lets every dialog whose text holds TEXT end by itself (a
-// progress dialog, whose default button is Cancel). A restart of Windows that the program asks for is
-// refused (e2e::RunProgram), and said so.
+// progress dialog, whose default button is Cancel); --capture saves a picture of every box before it is
+// answered, as FOLDER\01.bmp, 02.bmp, ... in the order they appeared. A restart of Windows that the
+// program asks for is refused (e2e::RunProgram), and said so.
 #include "SetupHarness.h"
+#include "WindowCapture.h"
 
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,7 @@ int wmain(int argc, wchar_t** argv)
     DWORD timeoutSeconds = 120;
     std::vector<ui::Response> pressed;
     std::vector<ui::Response> left;
+    std::wstring captureFolder;
     int first = 1;
     for (; first < argc; ++first)
     {
@@ -63,6 +67,8 @@ int wmain(int argc, wchar_t** argv)
         }
         if (argument.rfind(L"--timeout=", 0) == 0)
             timeoutSeconds = static_cast<DWORD>(std::wcstoul(argument.c_str() + 10, nullptr, 10));
+        if (argument.rfind(L"--capture=", 0) == 0)
+            captureFolder = argument.substr(10);
         if (argument.rfind(L"--leave=", 0) == 0)
         {
             ui::Response response = ui::PressOn(argument.substr(8), IDCANCEL);
@@ -96,6 +102,18 @@ int wmain(int argc, wchar_t** argv)
     options.responses = pressed;
     options.responses.insert(options.responses.end(), left.begin(), left.end());
     options.responses.insert(options.responses.end(), 100, answerWithDefault);
+    if (!captureFolder.empty())
+    {
+        // The watcher answers on one thread, so the count needs no lock.
+        auto captured = std::make_shared<int>(0);
+        for (ui::Response& response : options.responses)
+            response.before = [captureFolder, captured](HWND window)
+            {
+                const std::wstring number = (*captured < 9 ? L"0" : L"") + std::to_wstring(++*captured);
+                const std::wstring path = captureFolder + L"\\" + number + L".bmp";
+                Print((CaptureWindow(window, path) ? L"Captured " : L"Could not capture ") + path);
+            };
+    }
 
     const e2e::RunResult result = e2e::RunProgram(commandLine, options);
     for (const ui::DialogInfo& dialog : result.dialogs)

@@ -38,6 +38,20 @@ bool IsSwitch(const std::wstring& token)
 }
 } // namespace
 
+bool HasElevatedSwitch(const wchar_t* commandLine)
+{
+    const wchar_t* position = commandLine != nullptr ? commandLine : L"";
+    while (*position == L' ')
+        ++position;
+    while (*position != L'\0')
+    {
+        const std::wstring token = NextToken(position);
+        if (IsSwitch(token) && token.substr(1) == Switches::Elevated)
+            return true;
+    }
+    return false;
+}
+
 bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& positional, SetupEngine& engine)
 {
     return ParseCommandLine(commandLine, positional, engine, ShowScriptInformation);

@@ -1,5 +1,6 @@
 #include "logging/Logging.h"
 #include "logging/AlwaysAppend.h"
+#include "logging/CheckedLogFile.h"
 #include "logging/Log.h"
 #include "logging/LogColumnText.h"
 #include "logging/LogConfiguration.h"
@@ -60,7 +61,7 @@ bool MarkInitialisedOff(LoggingState& state)
 } // namespace
 
 bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, bool enableByDefault,
-                              bool useTempFolderByDefault, const wchar_t* logSubfolder)
+                              bool useTempFolderByDefault, const wchar_t* logSubfolder, LogFileTrust trust)
 {
     LoggingState& state = TheLoggingState();
     if (state.initialised)
@@ -86,8 +87,12 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;
     if (std::find(columns.begin(), columns.end(), LogColumn::MemUsage) != columns.end())
         getProcessMemoryInfo = state.psapi.Load();
-    LogFileLocation location =
-        ResolveLogFileLocation(processKey.Get(), *identity, useTempFolder, logSubfolder);
+    const bool existingPlainFileOnly = trust == LogFileTrust::ExistingPlainFileOnly;
+    LogFileLocation location = ResolveLogFileLocation(processKey.Get(), *identity, useTempFolder,
+                                                      logSubfolder, !existingPlainFileOnly);
+    // The copy cannot say why it does not log: the log is what it would say it through.
+    if (existingPlainFileOnly && !IsCheckedLogFile(location.path))
+        return false;
 
     // A restart sets AlwaysAppend in the base key, so that the run resumed after it keeps its log.
     const bool alwaysAppend = HasAlwaysAppend(processKey.Get()) || HasAlwaysAppend(baseKey.Get());
@@ -98,6 +103,7 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     state.columns = std::move(columns);
     state.getProcessMemoryInfo = getProcessMemoryInfo;
     state.traceRelease = switches.traceRelease;
+    state.existingPlainFileOnly = existingPlainFileOnly;
     state.logFilePath = std::move(location.path);
     state.logFileName = std::move(location.name);
 
@@ -107,8 +113,11 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     if (creation == LogMutex::Creation::CreatedAndOwned)
     {
         // The first process of this log file: it starts the file while no one else can write.
-        WriteLogFile(state.logFilePath, BuildHeader(state.columns, fullHeader, columnNames),
-                     alwaysAppend ? OPEN_ALWAYS : CREATE_ALWAYS);
+        const std::wstring header = BuildHeader(state.columns, fullHeader, columnNames);
+        if (existingPlainFileOnly)
+            AppendToCheckedLogFile(state.logFilePath, header); // never emptied: it is not the copy's file
+        else
+            WriteLogFile(state.logFilePath, header, alwaysAppend ? OPEN_ALWAYS : CREATE_ALWAYS);
         state.mutex.Release();
     }
 
@@ -118,10 +127,10 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
 }
 
 bool InitializeLogging(HMODULE module, bool enableByDefault, bool useTempFolderByDefault,
-                       const wchar_t* logSubfolder)
+                       const wchar_t* logSubfolder, LogFileTrust trust)
 {
     return InitializeLoggingFromKey(LoggingBaseKeyPath, module, enableByDefault, useTempFolderByDefault,
-                                    logSubfolder);
+                                    logSubfolder, trust);
 }
 
 void ShutdownLogging()

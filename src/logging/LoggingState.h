@@ -20,7 +20,8 @@ struct LoggingState
     LogIdentity identity;
     std::wstring logFilePath;
     std::wstring logFileName;
-    bool traceRelease = false; // copy every line to the debugger output
+    bool traceRelease = false;          // copy every line to the debugger output
+    bool existingPlainFileOnly = false; // an elevated copy: every open of the log file is checked
     LogMutex mutex;
     ProcessMemoryInfoLoader psapi;
     GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;

@@ -23,7 +23,8 @@ void WriteLogEntry(std::uint32_t severity, std::wstring_view category, std::wstr
         const LogEntryFields entry{state.entryCounter, severity, category, message};
         const LogLineSources sources{&state.identity, state.getProcessMemoryInfo};
         const std::wstring line = BuildLogLine(state.columns, entry, sources);
-        const bool written = state.existingPlainFileOnly ? AppendToCheckedLogFile(state.logFilePath, line)
+        const bool written = state.existingPlainFileOnly ? AppendToCheckedLogFile(state.logFilePath, line,
+                                                                                  state.unelevatedToken.Get())
                                                          : WriteLogFile(state.logFilePath, line, OPEN_ALWAYS);
         if (!written)
             EnabledSeverities = 0;

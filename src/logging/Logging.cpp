@@ -8,6 +8,7 @@
 #include "logging/LogRegistry.h"
 #include "logging/LoggingSetup.h"
 #include "logging/LoggingState.h"
+#include "platform/UnelevatedAccess.h"
 
 #include <algorithm>
 
@@ -91,7 +92,8 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     LogFileLocation location = ResolveLogFileLocation(processKey.Get(), *identity, useTempFolder,
                                                       logSubfolder, !existingPlainFileOnly);
     // The copy cannot say why it does not log: the log is what it would say it through.
-    if (existingPlainFileOnly && !IsCheckedLogFile(location.path))
+    UniqueHandle unelevatedToken = existingPlainFileOnly ? OpenUnelevatedToken() : UniqueHandle{};
+    if (existingPlainFileOnly && !IsCheckedLogFile(location.path, unelevatedToken.Get()))
         return false;
 
     // A restart sets AlwaysAppend in the base key, so that the run resumed after it keeps its log.
@@ -104,6 +106,7 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     state.getProcessMemoryInfo = getProcessMemoryInfo;
     state.traceRelease = switches.traceRelease;
     state.existingPlainFileOnly = existingPlainFileOnly;
+    state.unelevatedToken = std::move(unelevatedToken);
     state.logFilePath = std::move(location.path);
     state.logFileName = std::move(location.name);
 
@@ -115,7 +118,8 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
         // The first process of this log file: it starts the file while no one else can write.
         const std::wstring header = BuildHeader(state.columns, fullHeader, columnNames);
         if (existingPlainFileOnly)
-            AppendToCheckedLogFile(state.logFilePath, header); // never emptied: it is not the copy's file
+            AppendToCheckedLogFile(state.logFilePath, header,
+                                   state.unelevatedToken.Get()); // never emptied: it is not the copy's file
         else
             WriteLogFile(state.logFilePath, header, alwaysAppend ? OPEN_ALWAYS : CREATE_ALWAYS);
         state.mutex.Release();

@@ -1,5 +1,7 @@
 // The elevated copy's log file: any of the user's processes can aim the configured path elsewhere, so
-// the copy appends only to an existing plain file at exactly that path, and otherwise logs nothing.
+// the copy appends only to an existing plain file at exactly that path, and otherwise logs nothing. (A
+// file the user could not append to without elevation is refused too; Wine gives every file a
+// descriptor that lets its user write, so UnelevatedAccessTest decides that on descriptors in memory.)
 #include "LoggingFixture.h"
 
 #include "platform/UniqueHandle.h"

@@ -1,5 +1,6 @@
 #include "platform/UnelevatedAccess.h"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -27,13 +28,14 @@ UniqueHandle AsImpersonationToken(UniqueHandle token)
 UniqueHandle OpenUnelevatedToken()
 {
     UniqueHandle process;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, process.Put()))
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, process.Put()))
         return {};
     TOKEN_ELEVATION_TYPE elevation = TokenElevationTypeDefault;
     DWORD size = 0;
-    if (!::GetTokenInformation(process.Get(), TokenElevationType, &elevation, sizeof(elevation), &size) ||
-        elevation != TokenElevationTypeFull)
+    if (!::GetTokenInformation(process.Get(), TokenElevationType, &elevation, sizeof(elevation), &size))
         return {};
+    if (elevation != TokenElevationTypeFull)
+        return AsImpersonationToken(std::move(process));
     TOKEN_LINKED_TOKEN linked{};
     if (!::GetTokenInformation(process.Get(), TokenLinkedToken, &linked, sizeof(linked), &size))
         return {};

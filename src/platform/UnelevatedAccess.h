@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-// A token for access checks: the unelevated twin of this process's token; empty when the process has
-// none (User Account Control off, or the process is not elevated).
+// A token for access checks: the unelevated twin of this process's token when the process is elevated,
+// else the process's own (it has no rights beyond the user's); empty when neither can be opened.
 UniqueHandle OpenUnelevatedToken();
 
 // True when `descriptor` grants `token` (from OpenUnelevatedToken) every file right in `access`.

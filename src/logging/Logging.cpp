@@ -117,9 +117,9 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     {
         // The first process of this log file: it starts the file while no one else can write.
         const std::wstring header = BuildHeader(state.columns, fullHeader, columnNames);
+        // The copy never empties the file: it is not the copy's to start.
         if (existingPlainFileOnly)
-            AppendToCheckedLogFile(state.logFilePath, header,
-                                   state.unelevatedToken.Get()); // never emptied: it is not the copy's file
+            AppendToCheckedLogFile(state.logFilePath, header, state.unelevatedToken.Get());
         else
             WriteLogFile(state.logFilePath, header, alwaysAppend ? OPEN_ALWAYS : CREATE_ALWAYS);
         state.mutex.Release();

@@ -1,6 +1,7 @@
 // Cost of a log entry: entries per second with the default columns and with every column, beside
 // the bare open/append/close of the same file that each entry does (the floor of that design), and
-// the cost of a call whose severity is disabled.
+// the cost of a call whose severity is disabled; and an entry of the elevated copy, whose every open of
+// the log file is checked.
 #include "logging/Log.h"
 #include "logging/Logging.h"
 #include "logging/LoggingSetup.h"
@@ -52,7 +53,8 @@ std::wstring ProcessKey()
     return ScratchKey + L"\\" + full.substr(full.find_last_of(L'\\') + 1);
 }
 
-bool StartLogging(const std::wstring& logFile, bool allColumns)
+bool StartLogging(const std::wstring& logFile, bool allColumns,
+                  LogFileTrust trust = LogFileTrust::AsConfigured)
 {
     ResetLoggingForTests();
     const std::wstring processKey = ProcessKey();
@@ -68,7 +70,7 @@ bool StartLogging(const std::wstring& logFile, bool allColumns)
         for (int i = 0; i < 20; ++i)
             SetString(processKey + L"\\Columns", std::to_wstring(i + 1).c_str(), names[i]);
     }
-    return InitializeLoggingFromKey(ScratchKey, GetModuleHandleW(nullptr), true, true, nullptr) &&
+    return InitializeLoggingFromKey(ScratchKey, GetModuleHandleW(nullptr), true, true, nullptr, trust) &&
            EnabledLogSeverities() != 0;
 }
 
@@ -167,6 +169,20 @@ int main()
     else
     {
         std::printf("logging could not be started\n");
+        result = 1;
+    }
+
+    // The file exists now, as the copy requires.
+    if (StartLogging(logFile, false, LogFileTrust::ExistingPlainFileOnly))
+    {
+        const double checked = Best(EntriesPerSecond);
+        ShutdownLogging();
+        std::printf("default columns, elevated copy: %6.0f entries/s  (%.1f us per entry)\n", checked,
+                    1e6 / checked);
+    }
+    else
+    {
+        std::printf("the elevated copy's logging could not be started\n");
         result = 1;
     }
 

@@ -6,6 +6,16 @@
 #include "engine/Keywords.h"
 #include "logging/Log.h"
 
+bool HasElevatedSwitch(const wchar_t* commandLine)
+{
+    for (const std::wstring& token : SplitCommandLine(commandLine))
+    {
+        if (IsSwitchToken(token) && token.substr(1) == Switches::Elevated)
+            return true;
+    }
+    return false;
+}
+
 bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& positional, SetupEngine& engine)
 {
     return ParseCommandLine(commandLine, positional, engine, ShowScriptInformation);

@@ -12,6 +12,10 @@
 // flags. False only when scripturl was given: its information box has been shown and the run ends.
 bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& positional, SetupEngine& engine);
 
+// True when the command line holds the switch elevated: the process is an elevated copy. Read before
+// logging starts, with the same splitting as ParseCommandLine.
+bool HasElevatedSwitch(const wchar_t* commandLine);
+
 // The same with the action of scripturl given.
 bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& positional, SetupEngine& engine,
                       const std::function<void()>& showScriptInformation);

@@ -1,5 +1,6 @@
 #include "app/ProcessEntry.h"
 
+#include "app/CommandLine.h"
 #include "app/DllRedirection.h"
 #include "app/ModuleVersion.h"
 #include "app/RestartOffer.h"
@@ -34,7 +35,10 @@ void InitializeModule(HINSTANCE instance)
     if (product.empty())
         product = L"Pavex";
     const std::wstring subfolder = L"\\Quorvance\\Logs\\" + product + L"\\";
-    InitializeLogging(instance, true, true, subfolder.c_str());
+    // The elevated copy writes as administrator to a place the user's registry names.
+    const LogFileTrust trust = HasElevatedSwitch(GetCommandLineW()) ? LogFileTrust::ExistingPlainFileOnly
+                                                                    : LogFileTrust::AsConfigured;
+    InitializeLogging(instance, true, true, subfolder.c_str(), trust);
     const FileVersion version = ModuleFileVersion(instance);
     LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor,
              version.patch, version.build);

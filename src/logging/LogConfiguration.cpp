@@ -116,7 +116,7 @@ std::vector<LogColumn> ReadLogColumns(HKEY processKey)
 }
 
 LogFileLocation ResolveLogFileLocation(HKEY processKey, const LogIdentity& identity, bool useTempFolder,
-                                       const wchar_t* logSubfolder)
+                                       const wchar_t* logSubfolder, bool createFolder)
 {
     if (std::optional<LogFileLocation> configured = ConfiguredLogFile(processKey))
         return *configured;
@@ -130,7 +130,8 @@ LogFileLocation ResolveLogFileLocation(HKEY processKey, const LogIdentity& ident
     }
     const std::wstring baseFolder = useTempFolder ? TempFolder() : LocalAppDataOrTempFolder();
     const std::wstring folder = baseFolder + (logSubfolder != nullptr ? logSubfolder : DefaultLogSubfolder);
-    CreateDirectoryW(folder.c_str(), nullptr);
+    if (createFolder)
+        CreateDirectoryW(folder.c_str(), nullptr);
     location.path = folder + location.name;
     return location;
 }

@@ -32,6 +32,6 @@ struct LogFileLocation
 };
 
 // LogFilePath, else beside the executable (LogFileNearExe), else under the temporary or local
-// application data folder followed by logSubfolder (created, one level).
+// application data folder followed by logSubfolder (created, one level, when createFolder is set).
 LogFileLocation ResolveLogFileLocation(HKEY processKey, const LogIdentity& identity, bool useTempFolder,
-                                       const wchar_t* logSubfolder);
+                                       const wchar_t* logSubfolder, bool createFolder);

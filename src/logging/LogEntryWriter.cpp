@@ -1,5 +1,6 @@
 #include "logging/LogEntryWriter.h"
 
+#include "logging/CheckedLogFile.h"
 #include "logging/Log.h"
 #include "logging/LogColumnText.h"
 #include "logging/LogFileWriter.h"
@@ -22,7 +23,10 @@ void WriteLogEntry(std::uint32_t severity, std::wstring_view category, std::wstr
         const LogEntryFields entry{state.entryCounter, severity, category, message};
         const LogLineSources sources{&state.identity, state.getProcessMemoryInfo};
         const std::wstring line = BuildLogLine(state.columns, entry, sources);
-        if (!WriteLogFile(state.logFilePath, line, OPEN_ALWAYS))
+        const bool written = state.existingPlainFileOnly ? AppendToCheckedLogFile(state.logFilePath, line,
+                                                                                  state.unelevatedToken.Get())
+                                                         : WriteLogFile(state.logFilePath, line, OPEN_ALWAYS);
+        if (!written)
             EnabledSeverities = 0;
         if (state.traceRelease)
             OutputDebugStringW(line.c_str());

@@ -1,5 +1,6 @@
 #include "logging/Logging.h"
 #include "logging/AlwaysAppend.h"
+#include "logging/CheckedLogFile.h"
 #include "logging/Log.h"
 #include "logging/LogColumnText.h"
 #include "logging/LogConfiguration.h"
@@ -7,6 +8,7 @@
 #include "logging/LogRegistry.h"
 #include "logging/LoggingSetup.h"
 #include "logging/LoggingState.h"
+#include "platform/UnelevatedAccess.h"
 
 #include <algorithm>
 
@@ -60,7 +62,7 @@ bool MarkInitialisedOff(LoggingState& state)
 } // namespace
 
 bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, bool enableByDefault,
-                              bool useTempFolderByDefault, const wchar_t* logSubfolder)
+                              bool useTempFolderByDefault, const wchar_t* logSubfolder, LogFileTrust trust)
 {
     LoggingState& state = TheLoggingState();
     if (state.initialised)
@@ -86,8 +88,13 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;
     if (std::find(columns.begin(), columns.end(), LogColumn::MemUsage) != columns.end())
         getProcessMemoryInfo = state.psapi.Load();
-    LogFileLocation location =
-        ResolveLogFileLocation(processKey.Get(), *identity, useTempFolder, logSubfolder);
+    const bool existingPlainFileOnly = trust == LogFileTrust::ExistingPlainFileOnly;
+    LogFileLocation location = ResolveLogFileLocation(processKey.Get(), *identity, useTempFolder,
+                                                      logSubfolder, !existingPlainFileOnly);
+    // The copy cannot say why it does not log: the log is what it would say it through.
+    UniqueHandle unelevatedToken = existingPlainFileOnly ? OpenUnelevatedToken() : UniqueHandle{};
+    if (existingPlainFileOnly && !IsCheckedLogFile(location.path, unelevatedToken.Get()))
+        return false;
 
     // A restart sets AlwaysAppend in the base key, so that the run resumed after it keeps its log.
     const bool alwaysAppend = HasAlwaysAppend(processKey.Get()) || HasAlwaysAppend(baseKey.Get());
@@ -98,6 +105,8 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     state.columns = std::move(columns);
     state.getProcessMemoryInfo = getProcessMemoryInfo;
     state.traceRelease = switches.traceRelease;
+    state.existingPlainFileOnly = existingPlainFileOnly;
+    state.unelevatedToken = std::move(unelevatedToken);
     state.logFilePath = std::move(location.path);
     state.logFileName = std::move(location.name);
 
@@ -107,8 +116,12 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
     if (creation == LogMutex::Creation::CreatedAndOwned)
     {
         // The first process of this log file: it starts the file while no one else can write.
-        WriteLogFile(state.logFilePath, BuildHeader(state.columns, fullHeader, columnNames),
-                     alwaysAppend ? OPEN_ALWAYS : CREATE_ALWAYS);
+        const std::wstring header = BuildHeader(state.columns, fullHeader, columnNames);
+        // The copy never empties the file: it is not the copy's to start.
+        if (existingPlainFileOnly)
+            AppendToCheckedLogFile(state.logFilePath, header, state.unelevatedToken.Get());
+        else
+            WriteLogFile(state.logFilePath, header, alwaysAppend ? OPEN_ALWAYS : CREATE_ALWAYS);
         state.mutex.Release();
     }
 
@@ -118,10 +131,10 @@ bool InitializeLoggingFromKey(const std::wstring& baseKeyPath, HMODULE module, b
 }
 
 bool InitializeLogging(HMODULE module, bool enableByDefault, bool useTempFolderByDefault,
-                       const wchar_t* logSubfolder)
+                       const wchar_t* logSubfolder, LogFileTrust trust)
 {
     return InitializeLoggingFromKey(LoggingBaseKeyPath, module, enableByDefault, useTempFolderByDefault,
-                                    logSubfolder);
+                                    logSubfolder, trust);
 }
 
 void ShutdownLogging()

@@ -5,6 +5,7 @@
 #include "logging/LogIdentity.h"
 #include "logging/LogMutex.h"
 #include "logging/MemoryUsage.h"
+#include "platform/UniqueHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,9 @@ struct LoggingState
     LogIdentity identity;
     std::wstring logFilePath;
     std::wstring logFileName;
-    bool traceRelease = false; // copy every line to the debugger output
+    bool traceRelease = false;          // copy every line to the debugger output
+    bool existingPlainFileOnly = false; // an elevated copy: every open of the log file is checked
+    UniqueHandle unelevatedToken;       // the copy's user without elevation, for those checks
     LogMutex mutex;
     ProcessMemoryInfoLoader psapi;
     GetProcessMemoryInfoFunction getProcessMemoryInfo = nullptr;

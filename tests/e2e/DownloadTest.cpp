@@ -364,6 +364,7 @@ TEST(WebScript, ElevatedCopyWithoutScriptOnlyMakesBitsStartable)
 {
     e2e::Sandbox sandbox(L"Download");
     sandbox.SetProductKeyPresent();
+    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
     e2e::RunOptions options;
     options.arguments = L"/elevated";
     const e2e::RunResult result = sandbox.Run(options);

@@ -168,6 +168,7 @@ TEST(ScriptChoice, ElevatedCopyWritesASpawnedJournalBesideItsParents)
     const std::wstring parentJournal = e2e::JournalPath(L"X.tvxdat");
     const std::vector<std::wstring> parentLines = {L"#before|result=success", L"#section"};
     e2e::WriteScriptFile(parentJournal, parentLines);
+    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
 
     e2e::RunOptions options;
     options.arguments = e2e::ElevatedCopyArguments(parentJournal, L"3", L"1234");

@@ -1,9 +1,10 @@
 #pragma once
 // A symbolic link made the only way Wine shows one to a Windows program: a Unix link, made by the host's
 // ln inside the prefix (Wine starts a Unix program from CreateProcessW). Windows sees a reparse point
-// there, and a handle opened through it has the target's final path. The link is removed by the
-// destructor, and any link left at its name by an earlier run is removed before it is made; both wait
-// (bounded) until Windows sees the change, since Wine gives no handle to wait on for a Unix program.
+// there when it points to a folder (a link to a file looks like a plain file), and a handle opened
+// through it has the target's final path. The link is removed by the destructor, and any link left at its
+// name by an earlier run is removed before it is made; both wait (bounded) until Windows sees the change,
+// since Wine gives no handle to wait on for a Unix program.
 //
 // Links live below kHostLinkRoot, which no test clears with a recursive delete: the C++ library's
 // remove_all on Windows follows links, and would empty the target.
@@ -49,7 +50,26 @@ class HostLink
     bool IsLink() const
     {
         const DWORD attributes = ::GetFileAttributesW(m_path.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return false;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            return true;
+        // Wine shows a Unix link to a file as a plain file: only the path a handle reports tells.
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !OpensAtItsOwnPath();
+    }
+
+    bool OpensAtItsOwnPath() const
+    {
+        const HANDLE file =
+            ::CreateFileW(m_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        wchar_t finalPath[MAX_PATH] = {};
+        const DWORD length = ::GetFinalPathNameByHandleW(file, finalPath, MAX_PATH, VOLUME_NAME_DOS);
+        ::CloseHandle(file);
+        const std::wstring expected = L"\\\\?\\" + m_path;
+        return length != 0 && length < MAX_PATH && ::_wcsicmp(finalPath, expected.c_str()) == 0;
     }
 
     // Polls for up to ten seconds.

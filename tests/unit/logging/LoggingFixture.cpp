@@ -36,10 +36,10 @@ void LoggingFixture::TearDown()
         std::filesystem::remove_all(path, ignored);
 }
 
-bool LoggingFixture::Initialize(bool enableByDefault, bool useTempFolderByDefault)
+bool LoggingFixture::Initialize(bool enableByDefault, bool useTempFolderByDefault, LogFileTrust trust)
 {
     return InitializeLoggingFromKey(m_baseKey, GetModuleHandleW(nullptr), enableByDefault,
-                                    useTempFolderByDefault, m_subfolder.c_str());
+                                    useTempFolderByDefault, m_subfolder.c_str(), trust);
 }
 
 std::wstring LoggingFixture::ProcessPath()
@@ -66,10 +66,11 @@ void LoggingFixture::SetValue(const std::wstring& key, const wchar_t* name, DWOR
                               DWORD size)
 {
     UniqueRegKey handle;
-    ASSERT_EQ(
-        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, handle.Put(), nullptr),
-        ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(handle.Get(), name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, handle.Put(),
+                              nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(handle.Get(), name, 0, type, static_cast<const BYTE*>(data), size),
+              ERROR_SUCCESS);
 }
 
 void LoggingFixture::SetDword(const std::wstring& key, const wchar_t* name, DWORD value)
@@ -85,9 +86,9 @@ void LoggingFixture::SetString(const std::wstring& key, const wchar_t* name, con
 void LoggingFixture::CreateKey(const std::wstring& key)
 {
     UniqueRegKey handle;
-    ASSERT_EQ(
-        RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, handle.Put(), nullptr),
-        ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, handle.Put(),
+                              nullptr),
+              ERROR_SUCCESS);
 }
 
 bool LoggingFixture::KeyExists(const std::wstring& key)

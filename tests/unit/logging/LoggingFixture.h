@@ -22,7 +22,8 @@ class LoggingFixture : public ::testing::Test
     void TearDown() override;
 
     // InitializeLoggingFromKey with the scratch base key and the executable as module.
-    bool Initialize(bool enableByDefault = true, bool useTempFolderByDefault = true);
+    bool Initialize(bool enableByDefault = true, bool useTempFolderByDefault = true,
+                    LogFileTrust trust = LogFileTrust::AsConfigured);
     // A log subfolder "\<unique>\" for the temporary or application data folder; removed afterwards.
     const wchar_t* Subfolder() const { return m_subfolder.c_str(); }
 

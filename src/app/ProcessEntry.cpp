@@ -35,6 +35,9 @@ void InitializeModule(HINSTANCE instance)
         product = L"Pavex";
     const std::wstring subfolder = L"\\Quorvance\\Logs\\" + product + L"\\";
     InitializeLogging(instance, true, true, subfolder.c_str());
+    // The version resource is read only for the log.
+    if (!IsLogEnabled(SeverityInfo))
+        return;
     const FileVersion version = ModuleFileVersion(instance);
     LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor,
              version.patch, version.build);

@@ -17,9 +17,6 @@ if [ ! -f "$older/build/src/PavexSetup.exe" ]; then
           -DCMAKE_BUILD_TYPE=Release -DPAVEX_BUILD_TESTS=OFF >/dev/null
     cmake --build "$older/build" --target PavexSetup -j"$(nproc)" >/dev/null
 fi
-# shellcheck source=tools/wine-session.sh
-source "$root/tools/wine-session.sh"
-wine_session_start "$build"
 # The program's size budget (docs/architecture.md "Build"); 1 KB = 1024 bytes.
 size=$(stat -c %s "$build/src/PavexSetup.exe")
 budget=$((300 * 1024))
@@ -29,6 +26,9 @@ echo "== PavexSetup.exe size: $size bytes ($((size / 1024)) KB) of $budget bytes
 # Two builds of the committed tree in two folders at two times must give the same bytes.
 echo "== Reproducible build (HEAD, built twice without the compiler cache)"
 "$root/tools/check-reproducible.sh" HEAD || true
+# shellcheck source=tools/wine-session.sh
+source "$root/tools/wine-session.sh"
+wine_session_start "$build"
 # The download benchmark: a 200 MB file on the tests' HTTP server, fetched once by curl here for comparison.
 http_state="$build/bench-http"
 python3 "$root/tests/support/http_server.py" start "$http_state" >/dev/null

@@ -5,6 +5,7 @@
 #include "app/OsVersion.h"
 #include "app/RestartOffer.h"
 #include "app/SetupRun.h"
+#include "engine/ComApartment.h"
 #include "engine/ExitCodes.h"
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
@@ -111,11 +112,14 @@ ExitCode RunInitialisedProcess()
         return ExitRetry;
     }
 
-    CHECK_HRESULT(CoInitialize(nullptr));
     const auto engine = std::make_unique<SetupEngine>();
-    const ExitCode returnCode = CallEndingUnexpectedErrorsWithFail(
-        [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
-    CoUninitialize();
+    ExitCode returnCode = ExitFail;
+    {
+        // COM is entered by the first command that needs it, and left once the run's objects are gone.
+        const ComApartmentScope apartment;
+        returnCode = CallEndingUnexpectedErrorsWithFail(
+            [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
+    }
 
     if (engine->rebootAtExit)
         OfferRestart(returnCode);

@@ -199,7 +199,7 @@ int main()
     else
     {
         const std::vector<double> processor =
-            BestTimes({ProgramRun(program, longScript), ProgramRun(older, longScript)}, 3);
+            BestTimes({ProgramRun(program, longScript), ProgramRun(older, longScript)}, 5);
         if (processor.empty())
         {
             std::printf("processor: a run failed\n");

@@ -3,7 +3,7 @@
 // The C++ library reports misuse (an index out of range, a length over the maximum, a failed
 // allocation) through the functions below. Its own versions build the exception's text in a
 // reference-counted string type kept for compatibility, which links a second copy of the whole string
-// class and its exception types into the program: some 50 KB of a budget of 400. These raise the same
+// class and its exception types into the program: some 50 KB of a budget of 300. These raise the same
 // errors, with the library's fixed text, as exceptions that ProcessEntry's handlers describe and log.
 #include <bits/functexcept.h>
 

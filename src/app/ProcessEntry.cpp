@@ -5,6 +5,7 @@
 #include "app/ModuleVersion.h"
 #include "app/RestartOffer.h"
 #include "app/SetupRun.h"
+#include "engine/ComApartment.h"
 #include "engine/ExitCodes.h"
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
@@ -39,6 +40,9 @@ void InitializeModule(HINSTANCE instance)
     const LogFileTrust trust = HasElevatedSwitch(GetCommandLineW()) ? LogFileTrust::ExistingPlainFileOnly
                                                                     : LogFileTrust::AsConfigured;
     InitializeLogging(instance, true, true, subfolder.c_str(), trust);
+    // The version resource is read only for the log.
+    if (!IsLogEnabled(SeverityInfo))
+        return;
     const FileVersion version = ModuleFileVersion(instance);
     LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor,
              version.patch, version.build);
@@ -112,11 +116,14 @@ ExitCode RunInitialisedProcess()
         return ExitRetry;
     }
 
-    CHECK_HRESULT(CoInitialize(nullptr));
     const auto engine = std::make_unique<SetupEngine>();
-    const ExitCode returnCode = CallEndingUnexpectedErrorsWithFail(
-        [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
-    CoUninitialize();
+    ExitCode returnCode = ExitFail;
+    {
+        // COM is entered by the first command that needs it, and left once the run's objects are gone.
+        const ComApartmentScope apartment;
+        returnCode = CallEndingUnexpectedErrorsWithFail(
+            [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
+    }
 
     if (engine->rebootAtExit)
         OfferRestart(returnCode);

@@ -9,6 +9,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class ScriptLine;
 struct ScriptRun;
@@ -63,3 +65,21 @@ const CommandRow* FindCommand(CommandTableView table, const std::wstring& comman
 
 // True exactly for the commands of the table that open a block closed by `end-if`.
 bool IsConditionalCommand(CommandTableView table, const std::wstring& command);
+
+// The rows of a table ordered by keyword, built once per run: finding a line's row is a binary search
+// instead of a walk over every keyword. It finds the same row as FindCommand.
+class CommandIndex
+{
+  public:
+    explicit CommandIndex(CommandTableView table);
+
+    const CommandRow* Find(std::wstring_view command) const;
+
+  private:
+    struct Entry
+    {
+        std::wstring_view keyword;
+        const CommandRow* row;
+    };
+    std::vector<Entry> m_entries; // ascending by keyword; equal keywords in table order
+};

@@ -1,6 +1,7 @@
 #include "engine/MsiLibrary.h"
 
 #include "engine/CertificateContext.h"
+#include "engine/ComApartment.h"
 #include "platform/Seams.h"
 #include "reporting/Errors.h"
 
@@ -8,6 +9,8 @@ namespace
 {
 UniqueModule LoadMsi()
 {
+    // Windows Installer runs in the program's apartment, as it did when COM was entered at start-up.
+    EnterComApartment();
     UniqueModule module = LoadSystemLibrary(L"msi.dll");
     CHECK_LAST_ERROR(static_cast<bool>(module));
     return module;

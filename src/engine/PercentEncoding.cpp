@@ -51,19 +51,19 @@ int SequenceLength(int lead)
 void AppendPercentEncoded(std::wstring& out, std::wstring_view text)
 {
     static constexpr wchar_t digits[] = L"0123456789ABCDEF";
-    for (const wchar_t c : text)
+    // Runs of characters that need no escape are appended whole: most fields have no escape at all.
+    size_t runStart = 0;
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        if (NeedsEscape(c))
-        {
-            out += L'%';
-            out += digits[(c >> 4) & 0xF];
-            out += digits[c & 0xF];
-        }
-        else
-        {
-            out += c;
-        }
+        const wchar_t c = text[i];
+        if (!NeedsEscape(c))
+            continue;
+        out.append(text.substr(runStart, i - runStart));
+        const wchar_t escape[] = {L'%', digits[(c >> 4) & 0xF], digits[c & 0xF]};
+        out.append(escape, 3);
+        runStart = i + 1;
     }
+    out.append(text.substr(runStart));
 }
 
 std::wstring PercentEncode(std::wstring_view text)
@@ -76,9 +76,12 @@ std::wstring PercentEncode(std::wstring_view text)
 
 std::wstring PercentDecode(std::wstring_view text)
 {
+    size_t i = text.find(L'%');
+    if (i == std::wstring_view::npos)
+        return std::wstring(text); // the common case: nothing to decode
     std::wstring out;
     out.reserve(text.size());
-    size_t i = 0;
+    out.append(text.substr(0, i));
     while (i < text.size())
     {
         const int lead = EscapedByteAt(text, i);

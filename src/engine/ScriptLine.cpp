@@ -44,7 +44,12 @@ std::wstring ScriptLine::Serialize() const
     if (m_fields.size() == 1 && m_fields.begin()->first.empty() && m_fields.begin()->second.empty())
         return L"|";
 
+    // Room for the unescaped text: most lines need no escape, so the text is allocated once.
+    size_t length = 0;
+    for (const auto& [name, value] : m_fields)
+        length += name.size() + value.size() + 2;
     std::wstring text;
+    text.reserve(length);
     bool first = true;
     for (const auto& [name, value] : m_fields)
     {

@@ -61,7 +61,7 @@ StepOutcome UnhandledCommand(ScriptLine& line, const std::wstring& command, cons
     return StepOutcome::Continue();
 }
 
-StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const std::wstring& command,
+StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const CommandRow* row, const std::wstring& command,
                         const std::wstring& text)
 {
     const std::wstring& result = line.Get(Params::Result);
@@ -70,7 +70,6 @@ StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const std::wstring& co
         LOG_INFO(Category, L"Line already processed with result '%s', skipping.", result.c_str());
         return StepOutcome::Continue();
     }
-    const CommandRow* row = FindCommand(run.seams.commands, command);
     if (row == nullptr || row->kind == CommandKind::Plain || row->kind == CommandKind::EndsBlock)
         line.Set(Params::Result, Words::Failure);
     if (run.pendingEndIfCount > 0)
@@ -99,19 +98,20 @@ LoopEnd ProcessLines(ScriptRun& run)
         ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
         LOG_INFO(Category, L"Processing line %d: %s", index + 1,
                  engine.scriptLines[static_cast<size_t>(index)].c_str());
-        const std::wstring command = line.Command();
+        // One lookup per line: the row goes on to the step and to the store.
+        const CommandRow* row = run.commands.Find(line.Command());
 
         const StepOutcome outcome =
-            ProcessLine(run, line, command, engine.scriptLines[static_cast<size_t>(index)]);
+            ProcessLine(run, line, row, line.Command(), engine.scriptLines[static_cast<size_t>(index)]);
         if (outcome.next == StepOutcome::Next::ReturnAtOnce)
             return {outcome.returnCode, true};
         if (outcome.storeLine)
         {
-            run.StoreLine(index, line);
+            run.StoreLine(index, line, row);
             if (run.saveRequested)
             {
                 line.Set(Params::Result, Words::Success);
-                run.StoreLine(index, line);
+                run.StoreLine(index, line, row);
                 SaveCommands(engine, run.paths.output);
             }
         }

@@ -9,15 +9,15 @@
 
 namespace
 {
-bool IsOpenConditional(CommandTableView commands, const ScriptLine& line)
+bool IsOpenConditional(const CommandRow* row, const ScriptLine& line)
 {
-    return IsConditionalCommand(commands, line.Command()) && line.Get(Params::Result) != Words::Success;
+    return row != nullptr && row->kind == CommandKind::Conditional && line.Get(Params::Result) != Words::Success;
 }
 } // namespace
 
-void ScriptRun::NoteStoredLine(int index, const ScriptLine& line)
+void ScriptRun::NoteStoredLine(int index, const ScriptLine& line, const CommandRow* row)
 {
-    if (!IsOpenConditional(seams.commands, line))
+    if (!IsOpenConditional(row, line))
         return;
     // Lines are stored in ascending order, except that a step may store an earlier one again.
     if (m_openConditionals.empty() || m_openConditionals.back() < index)
@@ -32,8 +32,13 @@ void ScriptRun::NoteStoredLine(int index, const ScriptLine& line)
 
 void ScriptRun::StoreLine(int index, const ScriptLine& line)
 {
+    StoreLine(index, line, commands.Find(line.Command()));
+}
+
+void ScriptRun::StoreLine(int index, const ScriptLine& line, const CommandRow* row)
+{
     engine.scriptLines[static_cast<size_t>(index)] = line.Serialize();
-    NoteStoredLine(index, line);
+    NoteStoredLine(index, line, row);
 }
 
 int ScriptRun::CloseNearestOpenConditional()
@@ -45,7 +50,7 @@ int ScriptRun::CloseNearestOpenConditional()
         if (index >= engine.currentLineIndex || static_cast<size_t>(index) >= engine.scriptLines.size())
             continue;
         ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
-        if (!IsOpenConditional(seams.commands, line))
+        if (!IsOpenConditional(commands.Find(line.Command()), line))
             continue; // closed behind our back
         LOG_INFO(L"Run", L"Setting result for line number %d: '%s' to '%s'.", index, line.Command().c_str(),
                  Words::Success);
@@ -62,6 +67,6 @@ void ScriptRun::ScriptReplaced(int index)
     for (int i = 0; i < index && static_cast<size_t>(i) < engine.scriptLines.size(); ++i)
     {
         const ScriptLine line(engine.scriptLines[static_cast<size_t>(i)]);
-        NoteStoredLine(i, line);
+        NoteStoredLine(i, line, commands.Find(line.Command()));
     }
 }

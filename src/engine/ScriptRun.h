@@ -37,13 +37,14 @@ struct ProcessorSeams
 struct ScriptRun
 {
     ScriptRun(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams)
-        : engine(engine), paths(paths), seams(seams)
+        : engine(engine), paths(paths), seams(seams), commands(seams.commands)
     {
     }
 
     SetupEngine& engine; // its currentLineIndex is the loop index; a step may move it
     ScriptPaths& paths;
     const ProcessorSeams& seams;
+    const CommandIndex commands; // the rows of seams.commands, found by keyword
     int lineCount = 0; // taken before the loop and again when the script is replaced
     int pendingEndIfCount = 0;
     int requiresElevationIndex = -1;
@@ -51,6 +52,8 @@ struct ScriptRun
 
     // Serializes the line into the script lines at index and keeps the open conditionals up to date.
     void StoreLine(int index, const ScriptLine& line);
+    // The same for a line whose command row was already looked up (null: no row).
+    void StoreLine(int index, const ScriptLine& line, const CommandRow* row);
 
     // Marks the nearest earlier conditional line that is not "success" as "success" and returns its
     // index, or -1 when there is none.
@@ -76,5 +79,5 @@ struct ScriptRun
     // "success" behind the processor's back (they are dropped when met) but must not reopen one.
     std::vector<int> m_openConditionals;
 
-    void NoteStoredLine(int index, const ScriptLine& line);
+    void NoteStoredLine(int index, const ScriptLine& line, const CommandRow* row);
 };

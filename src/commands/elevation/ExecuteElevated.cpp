@@ -1,5 +1,6 @@
 #include "commands/elevation/ExecuteElevated.h"
 
+#include "engine/ComApartment.h"
 #include "logging/Log.h"
 #include "platform/Seams.h"
 #include "reporting/Errors.h"
@@ -24,6 +25,7 @@ UniqueHandle ExecuteElevated(const std::wstring& file, const std::wstring& param
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
     info.nShow = SW_SHOWNORMAL;
+    EnterComApartment(); // ShellExecuteEx may hand the verb to COM-based shell extensions
     const std::optional<BOOL> seamed = seams::ElevatedStart(info);
     const BOOL started = seamed ? *seamed : ShellExecuteExW(&info);
     if (!started)

@@ -1,5 +1,7 @@
 #include "commands/system/WindowsUpdateClient.h"
 
+#include "engine/ComApartment.h"
+
 #include "logging/Log.h"
 #include "reporting/Errors.h"
 
@@ -16,6 +18,7 @@ void WindowsUpdateClient::Pause()
     if (!m_updates)
     {
         LOG_INFO(L"WindowsUpdateClient", L"Creating Automatic Updates object.");
+        EnterComApartment();
         CHECK_HRESULT(::CoCreateInstance(AutomaticUpdatesClass, nullptr, AnyServerContext, InterfaceId,
                                          reinterpret_cast<void**>(&m_updates)));
     }

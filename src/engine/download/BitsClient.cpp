@@ -1,5 +1,6 @@
 #include "engine/download/BitsClient.h"
 
+#include "engine/ComApartment.h"
 #include "engine/download/CopyJobNotification.h"
 #include "logging/Log.h"
 #include "platform/BitsJob.h"
@@ -116,6 +117,7 @@ bool BitsClient::Download(const std::wstring& uri, const std::wstring& displayNa
         if (!m_manager)
         {
             LOG_INFO(kCategory, L"Creating BITS background copy manager.");
+            EnterComApartment();
             CHECK_HRESULT(CoCreateInstance(kClsidBackgroundCopyManager, nullptr, kManagerContext,
                                            kIidBackgroundCopyManager, m_manager.PutVoid()));
         }

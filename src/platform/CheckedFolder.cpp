@@ -1,5 +1,6 @@
 #include "platform/CheckedFolder.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -74,6 +75,42 @@ DWORD AttributesOf(HANDLE handle)
         return INVALID_FILE_ATTRIBUTES;
     return info.FileAttributes;
 }
+
+// Removes a file this process created through its own handle unless it was renamed into place: the
+// handle is that file, whatever happens to names in the folder meanwhile.
+class TemporaryFileRemoval
+{
+  public:
+    explicit TemporaryFileRemoval(HANDLE file) : m_file(file) {}
+    TemporaryFileRemoval(const TemporaryFileRemoval&) = delete;
+    TemporaryFileRemoval& operator=(const TemporaryFileRemoval&) = delete;
+    ~TemporaryFileRemoval()
+    {
+        if (m_committed)
+            return;
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        ::SetFileInformationByHandle(m_file, FileDispositionInfo, &disposition, sizeof(disposition));
+    }
+    void Commit() { m_committed = true; }
+
+  private:
+    HANDLE m_file;
+    bool m_committed = false;
+};
+
+// Renames the open file itself, so that the name it gets is the one replaced, and nothing a name pointed to.
+bool RenameOverPath(HANDLE file, const std::wstring& target)
+{
+    const size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<BYTE> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr; // Wine takes no root folder here: the full path is used
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, target.c_str(), nameBytes);
+    return ::SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) !=
+           FALSE;
+}
 } // namespace
 
 CheckedFolder::CheckedFolder(const std::wstring& folder)
@@ -139,6 +176,31 @@ DWORD CheckedFolder::RemoveFile(const std::wstring& name) const
     FILE_DISPOSITION_INFO disposition{TRUE};
     if (!::SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)))
         return ::GetLastError();
+    return 0;
+}
+
+DWORD CheckedFolder::ReplaceWithNewFile(const std::wstring& name, const std::wstring& temporaryName,
+                                        const std::function<DWORD(HANDLE file)>& fill) const
+{
+    if (m_error != 0)
+        return m_error;
+    // A temporary file left by a crash is removed; a link by that name is refused, never removed.
+    if (const DWORD error = RemoveFile(temporaryName); error != 0)
+        return error;
+    // CREATE_NEW fails on anything by that name, a link planted since the removal included.
+    const UniqueFileHandle file(::CreateFileW(PathOf(temporaryName).c_str(), GENERIC_WRITE | DELETE, 0,
+                                              nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file)
+        return ::GetLastError();
+    TemporaryFileRemoval removal(file.Get()); // declared after the handle: runs while it is still open
+    if (const DWORD refusal = Verify(file.Get(), temporaryName); refusal != 0)
+        return refusal;
+    if (const DWORD error = fill(file.Get()); error != 0)
+        return error;
+    if (!::FlushFileBuffers(file.Get()) || !RenameOverPath(file.Get(), PathOf(name)))
+        return ::GetLastError();
+    removal.Commit();
     return 0;
 }
 

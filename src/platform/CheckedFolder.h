@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 class CheckedFolder
@@ -34,6 +35,14 @@ class CheckedFolder
     // there is nothing by that name. A link is never removed: removing one by name removes its target
     // under Wine. Returns Verify's code for what cannot be removed safely, or the failure to remove.
     DWORD RemoveFile(const std::wstring& name) const;
+
+    // Writes a new file and renames it over `name`, so that a link at that name is replaced, never
+    // written through, and a crash leaves the old file: a stale `temporaryName` is removed (only when it
+    // is an ordinary file of the folder), the temporary is created anew (CREATE_NEW), verified through
+    // its handle, filled by `fill` (which returns 0 or an error code), flushed and renamed. On any
+    // failure the temporary is removed through its handle and `name` keeps what it had. 0 or the error.
+    DWORD ReplaceWithNewFile(const std::wstring& name, const std::wstring& temporaryName,
+                             const std::function<DWORD(HANDLE file)>& fill) const;
 
   private:
     UniqueFileHandle m_folder;

@@ -2,9 +2,9 @@
 // started here by hand, as another process of the user could start one, or by a real parent: Wine gives
 // every process a full administrator token, so a copy started either way is as elevated as on Windows.
 #include "ElevatedCopyArguments.h"
+#include "HostLink.h"
 #include "ProgramStubChecks.h"
 #include "RunRecords.h"
-#include "UnixLink.h"
 
 #include <gtest/gtest.h>
 
@@ -125,9 +125,8 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
         ASSERT_FALSE(std::filesystem::exists(setupFolder)) << error.message();
         std::filesystem::create_directories(std::filesystem::path(setupFolder).parent_path());
     }
-    const UnixLink link(folderLink ? setupFolder : setupFolder + L"\\" + c.linkName,
-                        folderLink ? sandbox.Folder() + L"elsewhere" : victim);
-    ASSERT_TRUE(link.Made());
+    const HostLink link = HostLink::At(folderLink ? setupFolder : setupFolder + L"\\" + c.linkName,
+                                       folderLink ? sandbox.Folder() + L"elsewhere" : victim);
 
     e2e::RunOptions options;
     options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");

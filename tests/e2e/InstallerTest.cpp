@@ -117,9 +117,11 @@ TEST_F(Installer, ACopyThatFailsInstallsFromTheSource)
     EXPECT_TRUE(e2e::IsProductInstalled(e2e::kSevenProductCode));
     const std::string log = sandbox.ReadLog();
     const std::string source = e2e::Narrow(DiscPath(L"seven.msi"));
-    EXPECT_NE(log.find("Copy failed, installing from '" + source + "'. Error code 0x20, '"),
-              std::string::npos)
+    // The new copy cannot be renamed over a file held open without delete sharing.
+    EXPECT_NE(log.find("Copy failed, installing from '" + source + "'. Error code 0x5, '"), std::string::npos)
         << log;
+    EXPECT_EQ(e2e::ReadFileBytes(InstallersCopy(L"seven.msi")), "in use");
+    EXPECT_FALSE(std::filesystem::exists(InstallersCopy(L"seven.msi.copying")));
     EXPECT_NE(log.find("Installing package '" + source + "' with command line ''"), std::string::npos);
 }
 

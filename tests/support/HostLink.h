@@ -1,19 +1,24 @@
 #pragma once
 // A symbolic link made the only way Wine shows one to a Windows program: a Unix link, made by the host's
-// ln inside the prefix (Wine starts a Unix program from CreateProcessW). Windows sees a reparse point
-// there when it points to a folder (a link to a file looks like a plain file), and a handle opened
-// through it has the target's final path. The link is removed by the destructor, and any link left at its
-// name by an earlier run is removed before it is made; both wait (bounded) until Windows sees the change,
-// since Wine gives no handle to wait on for a Unix program.
+// ln inside the prefix (Wine starts a Unix program from CreateProcessW; CreateSymbolicLinkW creates
+// nothing). Windows sees a link to a folder as a reparse point and a link to a file as the file itself;
+// a handle opened through either has the target's final path. The link is removed by the destructor
+// through Unix again (Wine's own delete of a link removes its target), and anything left at its name by
+// an earlier run is removed before it is made; both wait (bounded) until Windows sees the change, since
+// Wine gives no handle to wait on for a Unix program. The destructor removes whatever is at the name then,
+// so a file that replaced the link goes too.
 //
-// Links live below kHostLinkRoot, which no test clears with a recursive delete: the C++ library's
-// remove_all on Windows follows links, and would empty the target.
+// The C++ library's remove_all on Windows follows links (and Wine's delete of a link removes its target),
+// so links live below kHostLinkRoot, which no test clears recursively, unless the link and its target lie
+// in the same scratch folder (HostLink::At, declared after the folder): a link left behind there can only
+// empty what is cleared anyway.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 inline constexpr wchar_t kHostLinkRoot[] = L"C:\\pavex-links\\";
 
@@ -21,15 +26,14 @@ class HostLink
 {
   public:
     // `name` is a file name below kHostLinkRoot; `target` a Windows path.
-    HostLink(const std::wstring& name, const std::wstring& target) : m_path(kHostLinkRoot + name)
+    HostLink(const std::wstring& name, const std::wstring& target)
+        : HostLink(FullPath{}, kHostLinkRoot + name, target)
     {
-        ::CreateDirectoryW(kHostLinkRoot, nullptr);
-        m_unixPath = UnixPath(m_path);
-        const std::string unixTarget = UnixPath(target);
-        EXPECT_FALSE(m_unixPath.empty() || unixTarget.empty()) << "no Unix path for the link or its target";
-        Remove();
-        StartHostTool(L"Z:\\bin\\ln", L"ln -s " + Quoted(unixTarget) + L" " + Quoted(m_unixPath));
-        EXPECT_TRUE(WaitFor([this] { return IsLink(); })) << "Wine shows no reparse point at the link";
+    }
+    // A link at the Windows path `link` (whose folder exists), in the scratch folder that holds `target`.
+    static HostLink At(const std::wstring& link, const std::wstring& target)
+    {
+        return HostLink(FullPath{}, link, target);
     }
     ~HostLink() { Remove(); }
     HostLink(const HostLink&) = delete;
@@ -38,38 +42,38 @@ class HostLink
     const std::wstring& Path() const { return m_path; }
 
   private:
-    // rm without -r removes the link alone, never what it points to.
+    struct FullPath
+    {
+    };
+    HostLink(FullPath, std::wstring link, const std::wstring& target) : m_path(std::move(link))
+    {
+        ::CreateDirectoryW(kHostLinkRoot, nullptr);
+        m_unixPath = UnixPath(m_path);
+        const std::string unixTarget = UnixPath(target);
+        EXPECT_FALSE(m_unixPath.empty() || unixTarget.empty()) << "no Unix path for the link or its target";
+        Remove();
+        StartHostTool(L"Z:\\bin\\ln", L"ln -s " + Quoted(unixTarget) + L" " + Quoted(m_unixPath));
+        EXPECT_TRUE(WaitFor([this] { return Listed(); })) << "Wine shows nothing at the link";
+    }
+
+    // rm without -r removes a link alone, never what it points to.
     void Remove() const
     {
-        if (m_unixPath.empty() || !IsLink())
+        if (m_unixPath.empty() || !Listed())
             return;
         StartHostTool(L"Z:\\bin\\rm", L"rm -f " + Quoted(m_unixPath));
-        EXPECT_TRUE(WaitFor([this] { return !IsLink(); })) << "the link is still there";
+        EXPECT_TRUE(WaitFor([this] { return !Listed(); })) << "the link is still there";
     }
 
-    bool IsLink() const
+    // Whether the folder lists the name (also for a link whose target is gone).
+    bool Listed() const
     {
-        const DWORD attributes = ::GetFileAttributesW(m_path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES)
+        WIN32_FIND_DATAW data{};
+        const HANDLE find = ::FindFirstFileW(m_path.c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
             return false;
-        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-            return true;
-        // Wine shows a Unix link to a file as a plain file: only the path a handle reports tells.
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && !OpensAtItsOwnPath();
-    }
-
-    bool OpensAtItsOwnPath() const
-    {
-        const HANDLE file =
-            ::CreateFileW(m_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        wchar_t finalPath[MAX_PATH] = {};
-        const DWORD length = ::GetFinalPathNameByHandleW(file, finalPath, MAX_PATH, VOLUME_NAME_DOS);
-        ::CloseHandle(file);
-        const std::wstring expected = L"\\\\?\\" + m_path;
-        return length != 0 && length < MAX_PATH && ::_wcsicmp(finalPath, expected.c_str()) == 0;
+        ::FindClose(find);
+        return true;
     }
 
     // Polls for up to ten seconds.

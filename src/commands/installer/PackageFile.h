@@ -20,6 +20,8 @@ bool IsExistingFile(const std::wstring& path);
 // The installers directory followed by the package's file name.
 std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& source);
 
-// Copies the package into the installers directory, unless it is that file already. The path to
-// install from: the copy, or the source when the copy failed (logged).
+// Copies the package into the installers directory, unless it is that file already: a new file renamed
+// over the package's name in the checked folder (a link there is replaced, never written through; a
+// folder that is or passes through a link fails the copy). The path to install from: the copy, or the
+// source when the copy failed (logged).
 std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& source);

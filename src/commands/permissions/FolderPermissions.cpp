@@ -116,7 +116,7 @@ std::wstring TakeOwnershipCommandLine(const std::wstring& folder, bool toAdminis
     return L"takeown.exe /F \"" + path + L"\"" + (toAdministrators ? L" /A" : L"") + L" /R /D N";
 }
 
-FolderPermissions::FolderPermissions(const CheckedFolder& checked, std::wstring folder, std::wstring target)
+FolderPermissions::FolderPermissions(const JudgedFolder& checked, std::wstring folder, std::wstring target)
     : m_checked(checked), m_folder(std::move(folder)), m_target(std::move(target))
 {
 }

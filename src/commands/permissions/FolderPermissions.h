@@ -6,7 +6,7 @@
 // write goes through the checked, open folder; only takeown.exe gets the folder by its name.
 
 #include "commands/permissions/AceList.h"
-#include "commands/permissions/CheckedFolder.h"
+#include "commands/permissions/JudgedFolder.h"
 
 #include <string>
 #include <vector>
@@ -29,7 +29,7 @@ class FolderPermissions
 {
   public:
     // `folder` names the folder in the log, as the script gave it; the checked folder outlives this object.
-    FolderPermissions(const CheckedFolder& checked, std::wstring folder, std::wstring target);
+    FolderPermissions(const JudgedFolder& checked, std::wstring folder, std::wstring target);
 
     // True when the folder's volume keeps ACLs.
     bool ACLSSupported() const;
@@ -54,7 +54,7 @@ class FolderPermissions
         bool good = false;
     };
 
-    const CheckedFolder& m_checked;
+    const JudgedFolder& m_checked;
     std::wstring m_folder;
     std::wstring m_target;
     std::vector<Account> m_accounts;

@@ -1,10 +1,10 @@
 #include "commands/permissions/ValidateFolderPermissions.h"
 
 #include "commands/elevation/ElevatedSection.h"
-#include "commands/permissions/CheckedFolder.h"
 #include "commands/permissions/ElevatedRetry.h"
 #include "commands/permissions/FolderPermissions.h"
 #include "commands/permissions/FolderRefusal.h"
+#include "commands/permissions/JudgedFolder.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
@@ -78,7 +78,7 @@ int CheckFolder(ScriptRun& run, ScriptLine& line, const std::wstring& folder)
 {
     // Decided on the folder as it really is, before anything is read or written; the stand-in for a
     // folder's descriptor in tests comes after this decision and cannot change it.
-    const CheckedFolder checked(FullPath(folder), SystemKnownFolders());
+    const JudgedFolder checked(FullPath(folder), SystemKnownFolders());
     if (!checked.Refusal().empty())
     {
         LogRefusal(folder, checked.Refusal());

@@ -1,8 +1,8 @@
 // Links planted by another process where a journal is saved: at the file's name, at the temporary file's
 // name, as the folder or as a folder on its path. The save never writes or removes through one; a link
 // at the file's name is replaced by the saved file, every other one makes the save fail.
+#include "support/HostLink.h"
 #include "support/ScratchFolder.h"
-#include "support/UnixLink.h"
 
 #include "engine/AtomicFile.h"
 
@@ -35,8 +35,7 @@ class AtomicFileLinks : public testing::Test
 TEST_F(AtomicFileLinks, ALinkAtTheFilesNameIsReplacedAndItsTargetKeepsItsBytes)
 {
     const std::wstring journal = m_folder.File(L"journals\\j.tvxdat");
-    const UnixLink link(journal, Victim());
-    ASSERT_TRUE(link.Made());
+    const HostLink link = HostLink::At(journal, Victim());
 
     Save(journal, "saved");
 
@@ -49,8 +48,7 @@ TEST_F(AtomicFileLinks, ALinkAtTheTemporaryNameFailsTheSaveAndIsLeftAlone)
 {
     const std::wstring journal = m_folder.File(L"journals\\j.tvxdat");
     WriteBytes(journal, "old");
-    const UnixLink link(AtomicReplaceTempPath(journal), Victim());
-    ASSERT_TRUE(link.Made());
+    const HostLink link = HostLink::At(AtomicReplaceTempPath(journal), Victim());
 
     EXPECT_THROW(Save(journal, "saved"), _com_error);
 
@@ -83,8 +81,7 @@ TEST_F(AtomicFileLinks, AFolderThatIsALinkFailsTheSaveAndNothingIsCreatedInItsTa
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const UnixLink link(m_folder.File(L"linked"), m_folder.File(L"real"));
-        ASSERT_TRUE(link.Made());
+        const HostLink link = HostLink::At(m_folder.File(L"linked"), m_folder.File(L"real"));
 
         EXPECT_THROW(Save(m_folder.File(c.journal), "saved"), _com_error);
 

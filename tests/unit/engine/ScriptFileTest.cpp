@@ -1,6 +1,6 @@
+#include "support/HostLink.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptBytes.h"
-#include "support/UnixLink.h"
 
 #include "engine/AtomicFile.h"
 #include "engine/ScriptFile.h"
@@ -149,8 +149,7 @@ TEST_F(ScriptFile, LoadKeepsTheSourceWhenTheOutputIsAHardLinkToIt)
 TEST_F(ScriptFile, LoadLeavesALinkAtTheOutputsNameAndItsTarget)
 {
     WriteBytes(m_folder.File(L"victim.txt"), "victim");
-    const UnixLink link(m_folder.File(L"out.tvxdat"), m_folder.File(L"victim.txt"));
-    ASSERT_TRUE(link.Made());
+    const HostLink link = HostLink::At(m_folder.File(L"out.tvxdat"), m_folder.File(L"victim.txt"));
     LoadBytes(Utf16Bytes(L"a"));
     EXPECT_EQ(ReadBytes(m_folder.File(L"victim.txt")), "victim");
 }

@@ -1,6 +1,7 @@
 #include "commands/installer/PackageFile.h"
 
 #include "engine/SetupEngine.h"
+#include "support/HostLink.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,56 @@ class PackageFileTest : public testing::Test
 
 TEST_F(PackageFileTest, CopiesIntoTheInstallersDirectoryOverAnOlderCopy)
 {
+    // Larger than one chunk of the copy, and not a multiple of it.
+    std::string package(5 * 1024 * 1024 / 2 + 3, '\0');
+    for (size_t i = 0; i < package.size(); ++i)
+        package[i] = static_cast<char>(i * 7 + i / 4096);
+    WriteBytes(m_source, package);
     WriteBytes(m_copy, "older");
     EXPECT_EQ(CopyIntoInstallers(m_engine, m_source), m_copy);
+    EXPECT_EQ(ReadBytes(m_copy), package);
+    EXPECT_FALSE(FileExists(m_copy + L".copying"));
+}
+
+// Links another process planted where an elevated copy writes the package: the package's bytes go
+// nowhere but into the installers folder.
+TEST_F(PackageFileTest, ALinkAtThePackagesNameIsReplacedAndItsTargetKeepsItsBytes)
+{
+    const std::wstring victim = m_scratch.File(L"victim.txt");
+    WriteBytes(victim, "victim");
+    const HostLink link = HostLink::At(m_copy, victim);
+
+    EXPECT_EQ(CopyIntoInstallers(m_engine, m_source), m_copy);
+
+    EXPECT_EQ(ReadBytes(victim), "victim");
     EXPECT_EQ(ReadBytes(m_copy), "package");
+    EXPECT_FALSE(FileExists(m_copy + L".copying"));
+}
+
+TEST_F(PackageFileTest, AnInstallersFolderThatIsALinkFailsTheCopyAndItsTargetGetsNothing)
+{
+    const std::wstring elsewhere = m_scratch.File(L"elsewhere");
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(m_scratch.File(L"elsewhere\\Installers").c_str(), nullptr));
+    struct Case
+    {
+        const char* name;
+        const wchar_t* installers;
+    };
+    const Case cases[] = {{"the folder", L"linked\\"}, {"a folder on the path", L"linked\\Installers\\"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const HostLink link = HostLink::At(m_scratch.File(L"linked"), elsewhere);
+        m_engine.msiDirectory = m_scratch.File(c.installers);
+
+        EXPECT_EQ(CopyIntoInstallers(m_engine, m_source), m_source); // installed from where it is
+
+        EXPECT_FALSE(FileExists(m_scratch.File(L"elsewhere\\product.msi")));
+        EXPECT_FALSE(FileExists(m_scratch.File(L"elsewhere\\product.msi.copying")));
+        EXPECT_FALSE(FileExists(m_scratch.File(L"elsewhere\\Installers\\product.msi")));
+        EXPECT_FALSE(FileExists(m_scratch.File(L"elsewhere\\Installers\\product.msi.copying")));
+    }
 }
 
 TEST_F(PackageFileTest, TheCopyItselfIsUsedInPlace)
@@ -49,19 +97,20 @@ TEST_F(PackageFileTest, ALockedDestinationLeavesTheSource)
     EXPECT_EQ(CopyIntoInstallers(m_engine, m_source), m_source);
 }
 
-TEST_F(PackageFileTest, TheHeldPackageCanBeReadButNotChangedOrReplaced)
+TEST_F(PackageFileTest, TheHeldCopyCanBeReadButNotChangedOrReplaced)
 {
-    const UniqueFileHandle held = OpenReadOnlyShared(m_source);
+    ASSERT_EQ(CopyIntoInstallers(m_engine, m_source), m_copy);
+    const UniqueFileHandle held = OpenReadOnlyShared(m_copy);
     ASSERT_TRUE(held);
-    EXPECT_EQ(ReadBytes(m_source), "package"); // Windows Installer still reads it
-    const UniqueFileHandle writer(CreateFileW(m_source.c_str(), GENERIC_WRITE,
+    EXPECT_EQ(ReadBytes(m_copy), "package"); // Windows Installer still reads it
+    const UniqueFileHandle writer(CreateFileW(m_copy.c_str(), GENERIC_WRITE,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
     EXPECT_FALSE(writer);
     const std::wstring other = m_scratch.File(L"other.msi");
     WriteBytes(other, "other");
-    EXPECT_FALSE(MoveFileExW(other.c_str(), m_source.c_str(), MOVEFILE_REPLACE_EXISTING));
-    EXPECT_FALSE(DeleteFileW(m_source.c_str()));
+    EXPECT_FALSE(MoveFileExW(other.c_str(), m_copy.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(DeleteFileW(m_copy.c_str()));
 }
 
 TEST_F(PackageFileTest, PathsAreRelativeToTheWorkingFolderUnlessASpecialFolderStartsThem)

@@ -1,6 +1,6 @@
 // The folder the permission command works on, decided on as it really is: links anywhere on its path,
 // other spellings of the same folder, and a folder swapped for a link after the check.
-#include "commands/permissions/CheckedFolder.h"
+#include "commands/permissions/JudgedFolder.h"
 
 #include "support/HostLink.h"
 #include "support/ScratchFolder.h"
@@ -21,10 +21,10 @@ std::wstring ShortName(const std::wstring& path)
     return length > 0 && length < MAX_PATH ? shortName : L"";
 }
 
-class CheckedFolderTest : public testing::Test
+class JudgedFolderTest : public testing::Test
 {
   protected:
-    CheckedFolderTest() : m_folder(m_scratch.File(L"Install Folder"))
+    JudgedFolderTest() : m_folder(m_scratch.File(L"Install Folder"))
     {
         CreateDirectoryW(m_folder.c_str(), nullptr);
     }
@@ -33,20 +33,20 @@ class CheckedFolderTest : public testing::Test
     std::wstring m_folder;
 };
 
-TEST_F(CheckedFolderTest, AFolderInEverySpellingIsTheSameFolder)
+TEST_F(JudgedFolderTest, AFolderInEverySpellingIsTheSameFolder)
 {
     const std::wstring shortName = ShortName(m_folder);
     ASSERT_FALSE(SamePath(shortName, m_folder)) << "no short name to test with";
     for (const std::wstring& spelling : {m_folder, m_folder + L"\\", L"\\\\?\\" + m_folder, shortName})
     {
-        const CheckedFolder checked(spelling, SystemKnownFolders());
+        const JudgedFolder checked(spelling, SystemKnownFolders());
         EXPECT_EQ(checked.Refusal(), L"") << testing::PrintToString(spelling);
         EXPECT_TRUE(SamePath(checked.FinalPath(), m_folder)) << testing::PrintToString(checked.FinalPath());
         EXPECT_EQ(checked.CheckAgain(), L"");
     }
 }
 
-TEST_F(CheckedFolderTest, ALinkAnywhereOnThePathIsRefused)
+TEST_F(JudgedFolderTest, ALinkAnywhereOnThePathIsRefused)
 {
     CreateDirectoryW((m_folder + L"\\Sub").c_str(), nullptr);
     wchar_t windows[MAX_PATH] = {};
@@ -58,7 +58,7 @@ TEST_F(CheckedFolderTest, ALinkAnywhereOnThePathIsRefused)
          {toFolder.Path(), toFolder.Path() + L"\\Sub", toScratch.Path() + L"\\Install Folder",
           toWindows.Path() + L"\\system32", L"\\\\?\\" + toScratch.Path() + L"\\Install Folder"})
     {
-        const CheckedFolder checked(path, KnownFolders{});
+        const JudgedFolder checked(path, KnownFolders{});
         EXPECT_NE(checked.Refusal().find(L"is a link"), std::wstring::npos)
             << testing::PrintToString(path) << " " << testing::PrintToString(checked.Refusal());
         EXPECT_NE(checked.CheckAgain(), L"");
@@ -67,13 +67,13 @@ TEST_F(CheckedFolderTest, ALinkAnywhereOnThePathIsRefused)
 
 // Windows does not let a folder that is held open be renamed; Wine does, and so shows that the second
 // check before takeown.exe catches a folder swapped for a link after the first.
-TEST_F(CheckedFolderTest, AFolderSwappedForALinkAfterTheCheckIsRefusedTheSecondTime)
+TEST_F(JudgedFolderTest, AFolderSwappedForALinkAfterTheCheckIsRefusedTheSecondTime)
 {
     const std::wstring swapped = std::wstring(kHostLinkRoot) + L"swapped";
     CreateDirectoryW(kHostLinkRoot, nullptr);
     RemoveDirectoryW(swapped.c_str()); // left by an earlier run; never follows a link
     ASSERT_TRUE(CreateDirectoryW(swapped.c_str(), nullptr));
-    const CheckedFolder checked(swapped, KnownFolders{});
+    const JudgedFolder checked(swapped, KnownFolders{});
     ASSERT_EQ(checked.Refusal(), L"");
     const std::wstring movedAway = m_scratch.File(L"moved away");
     if (!MoveFileW(swapped.c_str(), movedAway.c_str()))
@@ -86,11 +86,11 @@ TEST_F(CheckedFolderTest, AFolderSwappedForALinkAfterTheCheckIsRefusedTheSecondT
     EXPECT_NE(checked.CheckAgain(), L"");
 }
 
-TEST_F(CheckedFolderTest, SystemFoldersAreRefusedByTheirFinalPath)
+TEST_F(JudgedFolderTest, SystemFoldersAreRefusedByTheirFinalPath)
 {
     wchar_t system[MAX_PATH] = {};
     GetSystemDirectoryW(system, MAX_PATH);
-    const CheckedFolder checked(L"\\\\.\\" + std::wstring(system), SystemKnownFolders());
+    const JudgedFolder checked(L"\\\\.\\" + std::wstring(system), SystemKnownFolders());
     EXPECT_NE(checked.Refusal(), L"");
     EXPECT_NE(checked.CheckAgain(), L"");
 }

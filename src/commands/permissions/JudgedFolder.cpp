@@ -1,4 +1,4 @@
-#include "commands/permissions/CheckedFolder.h"
+#include "commands/permissions/JudgedFolder.h"
 
 #include "platform/FinalPath.h"
 
@@ -63,12 +63,12 @@ UniqueFileHandle OpenFolder(const std::wstring& path)
 }
 } // namespace
 
-CheckedFolder::CheckedFolder(const std::wstring& path, KnownFolders known) : m_known(std::move(known))
+JudgedFolder::JudgedFolder(const std::wstring& path, KnownFolders known) : m_known(std::move(known))
 {
     m_refusal = Check(path);
 }
 
-std::wstring CheckedFolder::Check(const std::wstring& path)
+std::wstring JudgedFolder::Check(const std::wstring& path)
 {
     const std::vector<std::wstring> paths = PathsBelowRoot(path);
     if (paths.empty())
@@ -105,7 +105,7 @@ std::wstring CheckedFolder::Check(const std::wstring& path)
     return RefusalReason(m_finalPath, m_known);
 }
 
-std::wstring CheckedFolder::CheckAgain() const
+std::wstring JudgedFolder::CheckAgain() const
 {
     if (!m_refusal.empty())
         return m_refusal;

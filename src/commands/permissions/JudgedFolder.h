@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-class CheckedFolder
+class JudgedFolder
 {
   public:
     // Opens the folder at a full path and decides on it.
-    CheckedFolder(const std::wstring& path, KnownFolders known);
+    JudgedFolder(const std::wstring& path, KnownFolders known);
 
     // Why the folder is refused; empty when it may be changed.
     const std::wstring& Refusal() const { return m_refusal; }

@@ -1,6 +1,7 @@
 // An elevated copy writes as administrator, and any of the user's processes can change where the user's
 // registry puts its log. Pointed at a link, or at a log that does not exist, the copy writes nothing
 // there, and does its work all the same.
+#include "ElevatedCopyArguments.h"
 #include "HostLink.h"
 #include "RunRecords.h"
 
@@ -23,7 +24,7 @@ TEST(ElevatedCopyLog, ALogPathThatIsALinkLeavesItsTargetUntouched)
     e2e::WriteScriptFile(parentJournal, {L"#section"});
 
     e2e::RunOptions options;
-    options.arguments = L"/elevated \"" + parentJournal + L"\" 1 0";
+    options.arguments = e2e::ElevatedCopyArguments(parentJournal, L"1", L"0");
     const e2e::RunResult result = sandbox.Run(options);
 
     EXPECT_TRUE(e2e::EndedWith(result, 0));

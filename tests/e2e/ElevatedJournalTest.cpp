@@ -40,6 +40,7 @@ TEST_P(HandStartedCopy, RunsTheJournalOnlyWithItsDigest)
     const std::wstring journal = e2e::JournalPath(L"Parent.tvxdat");
     e2e::WriteScriptFile(journal, kJournal);
     const std::string journalBytes = e2e::ReadFileBytes(journal).value();
+    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
 
     e2e::RunOptions options;
     options.arguments = std::wstring(c.digestText) == L"(none)"
@@ -127,6 +128,7 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
     }
     const HostLink link = HostLink::At(folderLink ? setupFolder : setupFolder + L"\\" + c.linkName,
                                        folderLink ? sandbox.Folder() + L"elsewhere" : victim);
+    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
 
     e2e::RunOptions options;
     options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");

@@ -152,6 +152,8 @@ TEST_F(ElevatedSection, ACopysRebootCodeAddsToThePendingRebootOfTheParent)
 // for the run after the restart.
 TEST_F(ElevatedSection, ACopysRestartAtOnceStopsTheParentAtTheSectionsRebootLine)
 {
+    // The restart is recorded by the test build's seam, never made.
+    sandbox.UseProgram(e2e::Program::WithSeams);
     sandbox.SetProductKeyPresent();
     const std::wstring execute = L"execute|arg1=kill-parent:4|program=Stub.exe|wait=yes";
     sandbox.WriteScript(e2e::kDiscScript,

@@ -28,15 +28,13 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
     ScriptChoice choice;
     const std::wstring& folder = engine.workingFolder;
     std::wstring input;
-    const wchar_t* format = L"No script file specified on the command line, reading from downloaded update "
-                            L"script file '%s', writing "
-                            L"to '%s'.";
+    Utf8WideFormat format = LogFormatLiteral<L"No script file specified on the command line, reading from "
+                                             L"downloaded update script file '%s', writing to '%s'.">();
     if (PathExists(folder + kDiscScript))
     {
         input = folder + kDiscScript;
-        format = L"No script file specified on the command line, reading from default local disc script file "
-                 L"'%s', "
-                 L"writing to '%s'.";
+        format = LogFormatLiteral<L"No script file specified on the command line, reading from default local "
+                                  L"disc script file '%s', writing to '%s'.">();
     }
     else if (PathExists(folder + kUpdateScript))
     {
@@ -51,7 +49,8 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
     {
         choice.paths.input = input;
         choice.paths.output = GetTargetFilePath(engine, input);
-        LOG_INFO(kCategory, format, choice.paths.input.c_str(), choice.paths.output.c_str());
+        PAVEX_LOG_FORMAT(SeverityInfo, kCategory, format, choice.paths.input.c_str(),
+                         choice.paths.output.c_str());
         return choice;
     }
 

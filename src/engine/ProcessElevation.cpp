@@ -14,12 +14,13 @@ namespace
 
 constexpr wchar_t kCategory[] = L"IsProcessElevated";
 
-void LogFailure(const wchar_t* format)
+void LogFailure(Utf8WideFormat format)
 {
     if (IsLogEnabled(SeverityError))
     {
         const DWORD error = GetLastError();
-        LOG_ERROR(kCategory, format, error, FormatSystemMessage(error, nullptr, 0).c_str());
+        PAVEX_LOG_FORMAT(SeverityError, kCategory, format, error,
+                         FormatSystemMessage(error, nullptr, 0).c_str());
     }
 }
 
@@ -36,7 +37,8 @@ bool AccessCheckAsAdministrator()
         if (GetLastError() != ERROR_NO_TOKEN ||
             !OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, token.Put()))
         {
-            LogFailure(L"Failed to retrieve an access token. OpenProcessToken set last error 0x%X, '%s'.");
+            LogFailure(LogFormatLiteral<
+                       L"Failed to retrieve an access token. OpenProcessToken set last error 0x%X, '%s'.">());
             return false;
         }
     }
@@ -44,7 +46,7 @@ bool AccessCheckAsAdministrator()
     UniqueHandle impersonation;
     if (!DuplicateToken(token.Get(), SecurityImpersonation, impersonation.Put()))
     {
-        LogFailure(L"DuplicateToken failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"DuplicateToken failed with 0x%X, '%s'.">());
         return false;
     }
 
@@ -53,7 +55,7 @@ bool AccessCheckAsAdministrator()
     if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0,
                                   0, 0, 0, 0, &rawSid))
     {
-        LogFailure(L"AllocateAndInitializeSid failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"AllocateAndInitializeSid failed with 0x%X, '%s'.">());
         return false;
     }
     const std::unique_ptr<void, SidDeleter> administrators(rawSid);
@@ -61,7 +63,7 @@ bool AccessCheckAsAdministrator()
     SECURITY_DESCRIPTOR descriptor{};
     if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION))
     {
-        LogFailure(L"InitializeSecurityDescriptor failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"InitializeSecurityDescriptor failed with 0x%X, '%s'.">());
         return false;
     }
     const DWORD aclSize = GetLengthSid(administrators.get()) + 16;
@@ -71,24 +73,24 @@ bool AccessCheckAsAdministrator()
     constexpr DWORD kAccessWrite = 2;
     if (!InitializeAcl(acl, static_cast<DWORD>(aclBuffer.size()), ACL_REVISION2))
     {
-        LogFailure(L"InitializeAcl failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"InitializeAcl failed with 0x%X, '%s'.">());
         return false;
     }
     if (!AddAccessAllowedAce(acl, ACL_REVISION2, kAccessRead | kAccessWrite, administrators.get()))
     {
-        LogFailure(L"AddAccessAllowedAce failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"AddAccessAllowedAce failed with 0x%X, '%s'.">());
         return false;
     }
     if (!SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE))
     {
-        LogFailure(L"SetSecurityDescriptorDacl failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"SetSecurityDescriptorDacl failed with 0x%X, '%s'.">());
         return false;
     }
     SetSecurityDescriptorGroup(&descriptor, administrators.get(), FALSE);
     SetSecurityDescriptorOwner(&descriptor, administrators.get(), FALSE);
     if (!IsValidSecurityDescriptor(&descriptor))
     {
-        LogFailure(L"IsValidSecurityDescriptor failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"IsValidSecurityDescriptor failed with 0x%X, '%s'.">());
         return false;
     }
 
@@ -100,7 +102,7 @@ bool AccessCheckAsAdministrator()
     if (!AccessCheck(&descriptor, impersonation.Get(), kAccessRead, &mapping, &privileges, &privilegesLength,
                      &granted, &status))
     {
-        LogFailure(L"AccessCheck failed with 0x%X, '%s'.");
+        LogFailure(LogFormatLiteral<L"AccessCheck failed with 0x%X, '%s'.">());
         return false;
     }
     return status == TRUE;

@@ -30,6 +30,25 @@ std::wstring FormatNarrow(const char* format, va_list args)
     return Utf8ToUtf16(buffer);
 }
 
+// Formats a wide format stored as UTF-8. An ASCII format (nearly all) is widened byte for byte on the
+// stack; any other goes through the UTF-8 decoder.
+std::wstring FormatUtf8Wide(const char* format, va_list args)
+{
+    wchar_t wideFormat[FormatBufferLength];
+    std::size_t length = 0;
+    while (length < FormatBufferLength - 1 && static_cast<unsigned char>(format[length]) - 1u < 0x7Fu)
+    {
+        wideFormat[length] = static_cast<wchar_t>(format[length]);
+        ++length;
+    }
+    if (format[length] == '\0')
+    {
+        wideFormat[length] = L'\0';
+        return FormatWide(wideFormat, args);
+    }
+    return FormatWide(Utf8ToUtf16(format).c_str(), args);
+}
+
 std::wstring Widen(const char* text)
 {
     return Utf8ToUtf16(text != nullptr ? text : "");
@@ -107,6 +126,28 @@ void LogFormat(std::uint32_t severity, const char* category, const char*, int, c
     va_list args;
     va_start(args, format);
     const std::wstring text = FormatNarrow(format, args);
+    va_end(args);
+    WriteLogEntry(severity, Widen(category), text);
+}
+
+void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, Utf8WideFormat format, ...)
+{
+    if (!IsLogEnabled(severity))
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = FormatUtf8Wide(format.text, args);
+    va_end(args);
+    WriteLogEntry(severity, View(category), text);
+}
+
+void LogFormat(std::uint32_t severity, const char* category, const char*, int, Utf8WideFormat format, ...)
+{
+    if (!IsLogEnabled(severity))
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::wstring text = FormatUtf8Wide(format.text, args);
     va_end(args);
     WriteLogEntry(severity, Widen(category), text);
 }

@@ -2,6 +2,9 @@
 // Reporting interface: every module writes log entries through these calls.
 // Call sites test EnabledSeverities before building any argument; the LOG_* macros do that.
 
+#include "logging/UtfLiteral.h"
+
+#include <cstddef>
 #include <cstdint>
 
 enum Severity : std::uint32_t
@@ -41,12 +44,61 @@ void LogMessage(std::uint32_t severity, const char* category, const char* source
 void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
                const char* format, ...);
 
+// A wide format kept in the program as UTF-8 (see Utf8Literal): formatted with the meaning of the wide
+// format it was written as, so %s is a wide string and %hs a narrow one.
+struct Utf8WideFormat
+{
+    const char* text;
+};
+
+// Wide category or UTF-8 category, wide format stored as UTF-8.
+void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
+               Utf8WideFormat format, ...);
+void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
+               Utf8WideFormat format, ...);
+
+// The format argument of the LOG_* macros, chosen by the type of the literal: a wide literal becomes
+// its UTF-8 bytes, a narrow one stays as it is. A format that is not a literal (or a constexpr array)
+// does not compile here: such a call uses LogFormat directly.
+template <WideLiteral Format> constexpr Utf8WideFormat LogFormatLiteral()
+{
+    return Utf8WideFormat{Utf8Literal<Format>.data()};
+}
+
+template <std::size_t N> struct NarrowLiteral
+{
+    char text[N];
+
+    // NOLINTNEXTLINE(google-explicit-constructor): built from the literal itself in a template argument
+    consteval NarrowLiteral(const char (&literal)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = literal[i];
+    }
+};
+
+template <NarrowLiteral Format> constexpr const char* LogFormatLiteral()
+{
+    return Format.text;
+}
+
 // Formats use the Microsoft CRT conventions: in a wide format %s is wide, %hs narrow, %I64u 64-bit.
-#define PAVEX_LOG(severity, category, ...)                                                                   \
+#define PAVEX_LOG(severity, category, format, ...)                                                           \
     do                                                                                                       \
     {                                                                                                        \
         if (::EnabledSeverities & (severity))                                                                \
-            ::LogFormat((severity), (category), __FILE_NAME__, __LINE__, __VA_ARGS__);                       \
+            ::LogFormat((severity), (category), __FILE_NAME__, __LINE__,                                     \
+                        ::LogFormatLiteral<format>() __VA_OPT__(, ) __VA_ARGS__);                            \
+    } while (0)
+
+// The same with a format that is already a value (a Utf8WideFormat from LogFormatLiteral, chosen at run
+// time).
+#define PAVEX_LOG_FORMAT(severity, category, format, ...)                                                    \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (::EnabledSeverities & (severity))                                                                \
+            ::LogFormat((severity), (category), __FILE_NAME__, __LINE__,                                     \
+                        (format)__VA_OPT__(, ) __VA_ARGS__);                                                 \
     } while (0)
 
 #define LOG_ERROR(category, ...) PAVEX_LOG(::SeverityError, category, __VA_ARGS__)

@@ -1,4 +1,5 @@
 #include "logging/Utf.h"
+#include "logging/UtfLiteral.h"
 
 #include <gtest/gtest.h>
 
@@ -92,5 +93,48 @@ TEST(Utf, EveryUnitSurvivesTheRoundTrip)
     for (unsigned unit = 1; unit <= 0xFFFF; ++unit)
         all.push_back(static_cast<wchar_t>(unit));
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(all)), all);
+}
+} // namespace
+
+namespace
+{
+// The bytes of a literal encoded at compile time, without the terminator, which must follow them.
+template <WideLiteral Literal> std::string CompileTimeUtf8()
+{
+    constexpr auto& bytes = Utf8Literal<Literal>;
+    static_assert(bytes.back() == '\0');
+    return std::string(bytes.data(), bytes.size() - 1);
+}
+
+TEST(Utf8LiteralTest, EncodesAsTheRunTimeEncoder)
+{
+    const struct
+    {
+        const char* name;
+        std::string compiled;
+        std::wstring wide;
+        std::string utf8;
+    } cases[] = {
+        {"Empty", CompileTimeUtf8<L"">(), L"", ""},
+        {"Ascii", CompileTimeUtf8<L"Run %s (%hs) %I64u\t\r\n">(), L"Run %s (%hs) %I64u\t\r\n",
+         "Run %s (%hs) %I64u\t\r\n"},
+        {"TwoBytes", CompileTimeUtf8<L"Gr\u00f6\u00dfe \u07ff">(), L"Gr\u00f6\u00dfe \u07ff",
+         "Gr\xc3\xb6\xc3\x9f"
+         "e \xdf\xbf"},
+        {"ThreeBytes", CompileTimeUtf8<L"\u20ac \u4e2d\u6587 \uffff">(), L"\u20ac \u4e2d\u6587 \uffff",
+         "\xe2\x82\xac \xe4\xb8\xad\xe6\x96\x87 \xef\xbf\xbf"},
+        {"SurrogatePair", CompileTimeUtf8<L"a\U0001F600b\U0010FFFF">(), L"a\U0001F600b\U0010FFFF",
+         "a\xf0\x9f\x98\x80"
+         "b\xf4\x8f\xbf\xbf"},
+        {"UnpairedSurrogates", CompileTimeUtf8<L"\xD800x\xDC00">(), L"\xD800x\xDC00",
+         "\xed\xa0\x80x\xed\xb0\x80"},
+        {"LowBeforeHigh", CompileTimeUtf8<L"\xDC00\xD800">(), L"\xDC00\xD800", "\xed\xb0\x80\xed\xa0\x80"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        EXPECT_EQ(testCase.compiled, testCase.utf8);
+        EXPECT_EQ(testCase.compiled, Utf16ToUtf8(testCase.wide));
+    }
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
+#include "platform/FileExistence.h"
 #include "platform/FindFile.h"
 #include "resource.h"
 #include "ui/Messages.h"

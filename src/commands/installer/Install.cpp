@@ -12,6 +12,7 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
+#include "platform/FileExistence.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"

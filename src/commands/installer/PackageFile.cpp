@@ -3,6 +3,7 @@
 #include "engine/SetupEngine.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/FileIdentity.h"
 #include "reporting/Errors.h"
 
 #include <windows.h>
@@ -17,22 +18,6 @@ std::wstring FileName(const std::wstring& path)
     return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
-// Both exist, both open, and they share the volume and the file index.
-bool IsSameFile(const std::wstring& a, const std::wstring& b)
-{
-    const UniqueFileHandle first = OpenReadOnlyShared(a);
-    const UniqueFileHandle second = OpenReadOnlyShared(b);
-    if (!first || !second)
-        return false;
-    BY_HANDLE_FILE_INFORMATION firstInfo = {};
-    BY_HANDLE_FILE_INFORMATION secondInfo = {};
-    if (!::GetFileInformationByHandle(first.Get(), &firstInfo) ||
-        !::GetFileInformationByHandle(second.Get(), &secondInfo))
-        return false;
-    return firstInfo.dwVolumeSerialNumber == secondInfo.dwVolumeSerialNumber &&
-           firstInfo.nFileIndexHigh == secondInfo.nFileIndexHigh &&
-           firstInfo.nFileIndexLow == secondInfo.nFileIndexLow;
-}
 } // namespace
 
 std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const std::wstring& package,
@@ -45,12 +30,6 @@ std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const s
     if (unknownFolder)
         return std::nullopt;
     return rendered;
-}
-
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& source)

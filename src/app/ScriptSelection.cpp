@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Run";
+constexpr wchar_t Category[] = L"Run";
 constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kUpdateScript[] = L"Pavex4UpdateScript.tvxdat";
 constexpr wchar_t kSetupFolder[] = L"Setup\\";
@@ -52,16 +52,16 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
     {
         choice.paths.input = input;
         choice.paths.output = GetTargetFilePath(engine, input);
-        LOG_INFO(kCategory, format, choice.paths.input.c_str(), choice.paths.output.c_str());
+        LOG_INFO(Category, format, choice.paths.input.c_str(), choice.paths.output.c_str());
         return choice;
     }
 
-    LOG_INFO(kCategory, L"No script specified on command line, downloading script.");
+    LOG_INFO(Category, L"No script specified on command line, downloading script.");
     const std::wstring url = GetResourcesString(IDS_SCRIPT_URL, L"Script URL");
     choice.returnCode = url.empty() ? ExitFail : DownloadScriptAtUrl(engine, url, choice.paths, downloads);
     if (choice.returnCode == ExitSuccess && engine.elevatedInstance)
     {
-        LOG_INFO(kCategory, L"Successfully enabled BITS service, exiting elevated instance.");
+        LOG_INFO(Category, L"Successfully enabled BITS service, exiting elevated instance.");
         choice.elevatedBitsSetupOnly = true;
     }
     return choice;
@@ -91,7 +91,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     const std::wstring& script = positional[1];
     if (IsWebAddress(script))
     {
-        LOG_INFO(kCategory, L"Command line argument is a web script path.");
+        LOG_INFO(Category, L"Command line argument is a web script path.");
         choice.returnCode = DownloadScriptAtUrl(engine, script, choice.paths, downloads);
         return choice;
     }
@@ -107,7 +107,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     {
         choice.paths.output = GetTargetFilePath(engine, choice.paths.input);
     }
-    LOG_INFO(kCategory, L"Reading specified disc script from '%s', writing to '%s'.",
+    LOG_INFO(Category, L"Reading specified disc script from '%s', writing to '%s'.",
              choice.paths.input.c_str(), choice.paths.output.c_str());
     return choice;
 }

@@ -12,14 +12,14 @@
 namespace
 {
 
-constexpr wchar_t kCategory[] = L"IsProcessElevated";
+constexpr wchar_t Category[] = L"IsProcessElevated";
 
 void LogFailure(const wchar_t* format)
 {
     if (IsLogEnabled(SeverityError))
     {
         const DWORD error = GetLastError();
-        LOG_ERROR(kCategory, format, error, FormatSystemMessage(error, nullptr, 0).c_str());
+        LOG_ERROR(Category, format, error, FormatSystemMessage(error, nullptr, 0).c_str());
     }
 }
 
@@ -119,6 +119,6 @@ bool IsProcessElevated()
     {
         elevated = false;
     }
-    LOG_INFO(kCategory, L"Process is %selevated.", elevated ? L"" : L"not ");
+    LOG_INFO(Category, L"Process is %selevated.", elevated ? L"" : L"not ");
     return elevated;
 }

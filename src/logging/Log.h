@@ -20,28 +20,11 @@ inline bool IsLogEnabled(std::uint32_t severity)
     return (EnabledSeverities & severity) != 0;
 }
 
-// Wide category, wide text or format (the common form).
-void LogMessage(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
-                const wchar_t* text);
+// An entry of the category, its text formatted; nothing is formatted while the severity is off.
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
                const wchar_t* format, ...);
-// Wide category, UTF-8 text or format.
-void LogMessage(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
-                const char* text);
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
-               const char* format, ...);
-// UTF-8 category, wide text or format.
-void LogMessage(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-                const wchar_t* text);
-void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-               const wchar_t* format, ...);
-// UTF-8 category, UTF-8 text or format.
-void LogMessage(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-                const char* text);
-void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-               const char* format, ...);
 
-// Formats use the Microsoft CRT conventions: in a wide format %s is wide, %hs narrow, %I64u 64-bit.
+// Formats use the Microsoft CRT conventions: %s is wide, %hs narrow, %I64u 64-bit.
 #define PAVEX_LOG(severity, category, ...)                                                                   \
     do                                                                                                       \
     {                                                                                                        \

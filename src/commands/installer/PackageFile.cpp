@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"RunCommandInstall";
+constexpr wchar_t Category[] = L"RunCommandInstall";
 
 std::wstring FileName(const std::wstring& path)
 {
@@ -43,12 +43,12 @@ std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& s
     if (IsSameFile(source, destination))
         return destination;
 
-    LOG_INFO(kCategory, L"Copying source installer file from '%s' to '%s'.", source.c_str(),
+    LOG_INFO(Category, L"Copying source installer file from '%s' to '%s'.", source.c_str(),
              destination.c_str());
     if (::CopyFileW(source.c_str(), destination.c_str(), FALSE))
         return destination;
     const DWORD error = ::GetLastError();
-    LOG_ERROR(kCategory, L"Copy failed, installing from '%s'. Error code 0x%X, '%s'.", source.c_str(), error,
+    LOG_ERROR(Category, L"Copy failed, installing from '%s'. Error code 0x%X, '%s'.", source.c_str(), error,
               FormatSystemMessage(error, nullptr, 0).c_str());
     return source;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/Keywords.h"
 #include "engine/LanguageTransforms.h"
+#include "platform/FileExistence.h"
+#include "platform/PathNames.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 #include "ui/UiLanguage.h"
@@ -9,19 +11,11 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 bool DllRedirectionPresent()
 {
-    std::vector<wchar_t> path(MAX_PATH);
-    DWORD length = 0;
-    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) >=
-           path.size())
-        path.resize(path.size() * 2);
-    if (length == 0)
-        return false;
-    const std::wstring redirection = std::wstring(path.data(), length) + L".local";
-    return GetFileAttributesW(redirection.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::wstring program = ProgramPath();
+    return !program.empty() && PathExists(program + L".local");
 }
 
 void ShowDllRedirectionRefusal()

@@ -28,7 +28,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Module";
+constexpr wchar_t Category[] = L"Module";
 
 void InitializeModule(HINSTANCE instance)
 {
@@ -44,7 +44,7 @@ void InitializeModule(HINSTANCE instance)
     if (!IsLogEnabled(SeverityInfo))
         return;
     const FileVersion version = ModuleFileVersion(instance);
-    LOG_INFO(kCategory, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor,
+    LOG_INFO(Category, L"Initializing module (version %d.%d.%d.%d).", version.major, version.minor,
              version.patch, version.build);
 }
 
@@ -73,13 +73,13 @@ template <typename Body> ExitCode CallEndingUnexpectedErrorsWithFail(Body&& body
     catch (const _com_error& error)
     {
         if (IsLogEnabled(SeverityError))
-            LOG_ERROR(kCategory, L"Setup ended by an unexpected error: %s",
+            LOG_ERROR(Category, L"Setup ended by an unexpected error: %s",
                       DescribeComError(error, __FILE_NAME__, __LINE__).c_str());
     }
     catch (const std::exception& error)
     {
         if (IsLogEnabled(SeverityError))
-            LOG_ERROR(kCategory, L"Setup ended by an unexpected error: %s",
+            LOG_ERROR(Category, L"Setup ended by an unexpected error: %s",
                       DescribeException(error.what(), __FILE_NAME__, __LINE__).c_str());
     }
     return ExitFail;
@@ -92,14 +92,14 @@ ExitCode RunInitialisedProcess()
         if (IsLogEnabled(SeverityError))
         {
             const DWORD error = GetLastError();
-            LOG_ERROR(kCategory, L"GetVersionEx failed to retrieve OS version. GetLastError: 0x%X, '%s'",
+            LOG_ERROR(Category, L"GetVersionEx failed to retrieve OS version. GetLastError: 0x%X, '%s'",
                       error, FormatSystemMessage(error, nullptr, 0).c_str());
         }
         return ExitFail;
     }
     if (!IsSupportedWindowsVersion(VER_GREATER_EQUAL, 10, 0, 0, 0, 14393))
     {
-        LOG_ERROR(kCategory, L"The OS did not pass the VerifyVersionInfo test.");
+        LOG_ERROR(Category, L"The OS did not pass the VerifyVersionInfo test.");
         PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),
                         LocalizedStringFromResources(MessageWindowsOutdated), std::wstring(),
                         BoxStyleForeground);
@@ -127,7 +127,7 @@ ExitCode RunInitialisedProcess()
 
     if (engine->rebootAtExit)
         OfferRestart(returnCode);
-    LOG_INFO(kCategory, L"Terminating module, return code %d.", returnCode);
+    LOG_INFO(Category, L"Terminating module, return code %d.", returnCode);
     return returnCode;
 }
 

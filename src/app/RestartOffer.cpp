@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Module";
+constexpr wchar_t Category[] = L"Module";
 constexpr DWORD kRestartReason =
     SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
 } // namespace
@@ -20,7 +20,7 @@ void OfferRestart(ExitCode returnCode)
     if (returnCode != ExitRebootNow &&
         PavexMessageBox(title, text, std::wstring(), BoxStyleYesNoForeground) != IDYES)
         return;
-    LOG_INFO(kCategory, L"Shutting down Windows.");
+    LOG_INFO(Category, L"Shutting down Windows.");
     if (!RestartWindows(kRestartReason, false))
-        LOG_ERROR(kCategory, L"Attempt to reboot failed. Return value is 0x%X.", GetLastError());
+        LOG_ERROR(Category, L"Attempt to reboot failed. Return value is 0x%X.", GetLastError());
 }

@@ -6,13 +6,14 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
+#include "platform/FileExistence.h"
 #include "platform/FindFile.h"
 #include "resource.h"
 #include "ui/Messages.h"
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Run";
+constexpr wchar_t Category[] = L"Run";
 constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kUpdateScript[] = L"Pavex4UpdateScript.tvxdat";
 constexpr wchar_t kSetupFolder[] = L"Setup\\";
@@ -49,17 +50,17 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
     {
         choice.paths.input = input;
         choice.paths.output = GetTargetFilePath(engine, input);
-        PAVEX_LOG_FORMAT(SeverityInfo, kCategory, format, choice.paths.input.c_str(),
+        PAVEX_LOG_FORMAT(SeverityInfo, Category, format, choice.paths.input.c_str(),
                          choice.paths.output.c_str());
         return choice;
     }
 
-    LOG_INFO(kCategory, L"No script specified on command line, downloading script.");
+    LOG_INFO(Category, L"No script specified on command line, downloading script.");
     const std::wstring url = GetResourcesString(IDS_SCRIPT_URL, L"Script URL");
     choice.returnCode = url.empty() ? ExitFail : DownloadScriptAtUrl(engine, url, choice.paths, downloads);
     if (choice.returnCode == ExitSuccess && engine.elevatedInstance)
     {
-        LOG_INFO(kCategory, L"Successfully enabled BITS service, exiting elevated instance.");
+        LOG_INFO(Category, L"Successfully enabled BITS service, exiting elevated instance.");
         choice.elevatedBitsSetupOnly = true;
     }
     return choice;
@@ -89,7 +90,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     const std::wstring& script = positional[1];
     if (IsWebAddress(script))
     {
-        LOG_INFO(kCategory, L"Command line argument is a web script path.");
+        LOG_INFO(Category, L"Command line argument is a web script path.");
         choice.returnCode = DownloadScriptAtUrl(engine, script, choice.paths, downloads);
         return choice;
     }
@@ -105,7 +106,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
     {
         choice.paths.output = GetTargetFilePath(engine, choice.paths.input);
     }
-    LOG_INFO(kCategory, L"Reading specified disc script from '%s', writing to '%s'.",
+    LOG_INFO(Category, L"Reading specified disc script from '%s', writing to '%s'.",
              choice.paths.input.c_str(), choice.paths.output.c_str());
     return choice;
 }

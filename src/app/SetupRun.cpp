@@ -23,13 +23,13 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Run";
+constexpr wchar_t Category[] = L"Run";
 
 void ChooseUiLanguage(SetupEngine& engine)
 {
     const LANGID systemLanguage = GetSystemDefaultUILanguage();
     const LANGID userLanguage = GetUserDefaultUILanguage();
-    LOG_INFO(kCategory, L"Default system UI language: 0x%04x, Default user UI language: 0x%04x.",
+    LOG_INFO(Category, L"Default system UI language: 0x%04x, Default user UI language: 0x%04x.",
              systemLanguage, userLanguage);
     const LANGID override = GetLanguageOverride();
     SetUiLanguage(engine.transforms.GetBestLanguageId(override != 0 ? override : userLanguage));
@@ -51,10 +51,10 @@ bool AskLanguageOnFirstRun(const SetupEngine& engine, bool productKeyPresent)
 void WarnAboutElevationMismatch(const SetupEngine& engine)
 {
     if (engine.elevatedInstance && !engine.processElevated)
-        LOG_WARNING(kCategory,
+        LOG_WARNING(Category,
                     L"The 'elevated' command line parameter was specified but the process is not elevated.");
     else if (!engine.elevatedInstance && engine.isVista && engine.processElevated)
-        LOG_WARNING(kCategory,
+        LOG_WARNING(Category,
                     L"The 'elevated' command line parameter was not specified but the process is elevated.");
 }
 
@@ -63,10 +63,10 @@ void WarnAboutElevationMismatch(const SetupEngine& engine)
 ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productKeyPresent,
                   const ProcessorSeams& seams)
 {
-    LOG_INFO(kCategory, L"Initializing with command line '%s'", commandLine);
+    LOG_INFO(Category, L"Initializing with command line '%s'", commandLine);
     // Start-up refuses anything older than Windows 10, so the Vista test always passes.
     engine.isVista = true;
-    LOG_INFO(kCategory, L"OS is%s Vista or above.", engine.isVista ? L"" : L" not");
+    LOG_INFO(Category, L"OS is%s Vista or above.", engine.isVista ? L"" : L" not");
     engine.processElevated = IsProcessElevated();
     SetLoggingPath(engine);
     SetWorkingFolderAndModuleName(engine);
@@ -102,7 +102,7 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
 
     const ScriptLoad load = LoadScript(engine, choice.paths.input, choice.paths.output);
     if (load == ScriptLoad::NotFound)
-        LOG_ERROR(kCategory, L"File not found, aborting.");
+        LOG_ERROR(Category, L"File not found, aborting.");
     if (load != ScriptLoad::Loaded)
         return ExitFail;
     return ProcessScript(engine, choice.paths, seams);

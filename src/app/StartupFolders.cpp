@@ -3,6 +3,7 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Logging.h"
+#include "platform/PathNames.h"
 
 #include <windows.h>
 
@@ -10,31 +11,29 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Run";
+constexpr wchar_t Category[] = L"Run";
 }
 
 void SetWorkingFolderAndModuleName(SetupEngine& engine)
 {
-    wchar_t modulePath[MAX_PATH] = {};
-    if (GetModuleFileNameW(nullptr, modulePath, MAX_PATH) == 0)
+    const std::wstring programPath = ProgramPath();
+    if (programPath.empty())
     {
-        LOG_ERROR(kCategory, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
+        LOG_ERROR(Category, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
         engine.workingFolder.clear();
         engine.moduleName.clear();
         return;
     }
-    wchar_t fullPath[MAX_PATH] = {};
-    wchar_t* fileName = nullptr;
-    if (GetFullPathNameW(modulePath, MAX_PATH, fullPath, &fileName) == 0 || !fileName)
+    const std::wstring fullPath = FullPathName(programPath);
+    const std::wstring::size_type separator = fullPath.rfind(L'\\');
+    if (separator == std::wstring::npos || separator + 1 == fullPath.size())
     {
-        LOG_ERROR(kCategory, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
+        LOG_ERROR(Category, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
         return;
     }
-    engine.moduleName = fileName;
-    engine.workingFolder.assign(fullPath, fileName - fullPath);
-    if (engine.workingFolder.empty() || engine.workingFolder.back() != L'\\')
-        engine.workingFolder += L'\\';
-    LOG_INFO(kCategory, L"Working folder is '%s', module name is '%s'.", engine.workingFolder.c_str(),
+    engine.moduleName = fullPath.substr(separator + 1);
+    engine.workingFolder = fullPath.substr(0, separator + 1);
+    LOG_INFO(Category, L"Working folder is '%s', module name is '%s'.", engine.workingFolder.c_str(),
              engine.moduleName.c_str());
 }
 
@@ -44,13 +43,13 @@ void SetLoggingPath(SetupEngine& engine)
     {
         const std::wstring& path = LogFilePath();
         engine.loggingFolder = path.substr(0, path.size() - LogFileName().size());
-        LOG_INFO(kCategory, L"Logging is enabled, logging folder file path set to '%s'",
+        LOG_INFO(Category, L"Logging is enabled, logging folder file path set to '%s'",
                  engine.loggingFolder.c_str());
         return;
     }
     wchar_t localAppData[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData);
     engine.loggingFolder = std::wstring(localAppData) + L"\\Quorvance\\Logs\\Pavex\\";
-    LOG_INFO(kCategory, L"Logging is not enabled, logging folder file path set to '%s'",
+    LOG_INFO(Category, L"Logging is not enabled, logging folder file path set to '%s'",
              engine.loggingFolder.c_str());
 }

@@ -31,31 +31,31 @@ bool IsRunningUnderWow64()
 
 bool RunCommandIfNotBackground(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandIfNotBackground";
+    constexpr wchar_t Category[] = L"RunCommandIfNotBackground";
     if (!engine.background)
     {
-        LOG_INFO(category, L"background command line switch was not specified, not skipping commands.");
+        LOG_INFO(Category, L"background command line switch was not specified, not skipping commands.");
         return true;
     }
-    LOG_INFO(category, L"background command line switch was specified, skipping commands.");
+    LOG_INFO(Category, L"background command line switch was specified, skipping commands.");
     line.Set(Params::Result, Words::Success);
     return false;
 }
 
 bool RunCommandIfOsIs32Bit(SetupEngine&, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandIfOsIs32Bit";
+    constexpr wchar_t Category[] = L"RunCommandIfOsIs32Bit";
     const bool is32Bit = !IsRunningUnderWow64();
-    LOG_INFO(category, L"Process %s a 32 bit process.", IsOrIsNot(is32Bit));
-    return is32Bit || SkipBlock(line, category);
+    LOG_INFO(Category, L"Process %s a 32 bit process.", IsOrIsNot(is32Bit));
+    return is32Bit || SkipBlock(line, Category);
 }
 
 bool RunCommandIfOsIs64Bit(SetupEngine&, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandIfOsIs64Bit";
+    constexpr wchar_t Category[] = L"RunCommandIfOsIs64Bit";
     const bool is64Bit = IsRunningUnderWow64();
-    LOG_INFO(category, L"Process %s a 64 bit process.", IsOrIsNot(is64Bit));
-    return is64Bit || SkipBlock(line, category);
+    LOG_INFO(Category, L"Process %s a 64 bit process.", IsOrIsNot(is64Bit));
+    return is64Bit || SkipBlock(line, Category);
 }
 
 bool RunCommandIfRegistryCheck(ScriptLine& line)

@@ -6,6 +6,7 @@
 #include "engine/SetupEngine.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/FileExistence.h"
 #include "reporting/Errors.h"
 
 #include <windows.h>
@@ -25,12 +26,6 @@ bool RenderCopyPath(const SetupEngine& engine, std::wstring& path)
     if (!rendered && path.find(L':') == std::wstring::npos && !path.starts_with(L"\\\\"))
         path = engine.workingFolder + path;
     return true;
-}
-
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::wstring FileNameOf(const std::wstring& path)

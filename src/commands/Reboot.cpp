@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"RunCommandReboot";
+constexpr wchar_t Category[] = L"RunCommandReboot";
 } // namespace
 
 bool IsRestartWanted(const ScriptLine& line, bool pending)
@@ -25,10 +25,10 @@ bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pen
     line.Set(Params::Result, Words::Success);
     if (!IsRestartWanted(line, pending))
     {
-        LOG_INFO(kCategory, L"No reboots pending, not restarting.");
+        LOG_INFO(Category, L"No reboots pending, not restarting.");
         return false;
     }
-    LOG_INFO(kCategory, L"Reboot pending, flagging for restart.");
+    LOG_INFO(Category, L"Reboot pending, flagging for restart.");
     if (linesFollow)
     {
         WriteRunOnceRegistryValue(std::wstring(), Words::PavexSetup, scriptPath);
@@ -48,7 +48,7 @@ StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
     {
         // An earlier command failed: resuming the script after the restart, or asking for one as if setup
         // had completed, would hide that. The run ends as `abort` ends it.
-        LOG_WARNING(kCategory, L"An earlier command failed, not flagging for restart; the run ends.");
+        LOG_WARNING(Category, L"An earlier command failed, not flagging for restart; the run ends.");
         DeleteRegistryRunOnce(Words::PavexSetup);
         return StepOutcome::EndRun(ExitFail, true);
     }

@@ -1,6 +1,7 @@
 #include "commands/RunOnceRegistry.h"
 
 #include "logging/Log.h"
+#include "platform/PathNames.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 
@@ -23,9 +24,10 @@ void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName,
 {
     if (commandLine.empty())
     {
-        wchar_t program[MAX_PATH] = {};
-        ::GetModuleFileNameW(nullptr, program, MAX_PATH);
-        commandLine = L"\"" + std::wstring(program) + L"\" \"" + scriptPath + L"\"";
+        const std::wstring program = ProgramPath();
+        // A value without the program would start nothing at the next logon.
+        CHECK_LAST_ERROR(!program.empty());
+        commandLine = L"\"" + program + L"\" \"" + scriptPath + L"\"";
         valueName = Words::PavexSetup;
     }
     LOG_INFO(L"WriteRunOnceRegistryValue", L"Setting registry value '%s' to '%s'.", valueName.c_str(),

@@ -1,6 +1,7 @@
 #include "engine/DirectoryTree.h"
 
 #include "logging/Log.h"
+#include "platform/FileExistence.h"
 #include "reporting/Errors.h"
 
 #include <windows.h>
@@ -13,8 +14,7 @@ bool CreateDirectoryTree(const std::wstring& path)
         return false;
     }
 
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (IsExistingFolder(path))
         return true;
 
     const std::wstring::size_type separator = path.rfind(L'\\');

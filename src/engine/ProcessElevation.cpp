@@ -12,14 +12,14 @@
 namespace
 {
 
-constexpr wchar_t kCategory[] = L"IsProcessElevated";
+constexpr wchar_t Category[] = L"IsProcessElevated";
 
 void LogFailure(Utf8WideFormat format)
 {
     if (IsLogEnabled(SeverityError))
     {
         const DWORD error = GetLastError();
-        PAVEX_LOG_FORMAT(SeverityError, kCategory, format, error,
+        PAVEX_LOG_FORMAT(SeverityError, Category, format, error,
                          FormatSystemMessage(error, nullptr, 0).c_str());
     }
 }
@@ -121,6 +121,6 @@ bool IsProcessElevated()
     {
         elevated = false;
     }
-    LOG_INFO(kCategory, L"Process is %selevated.", elevated ? L"" : L"not ");
+    LOG_INFO(Category, L"Process is %selevated.", elevated ? L"" : L"not ");
     return elevated;
 }

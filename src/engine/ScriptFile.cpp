@@ -5,6 +5,8 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "platform/CheckedFolder.h"
+#include "platform/FileIdentity.h"
+#include "platform/PathNames.h"
 #include "platform/Sha256.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
@@ -23,48 +25,9 @@ bool IsLineBreak(wchar_t c)
     return c == L'\r' || c == L'\n';
 }
 
-struct FileIdentity
-{
-    DWORD volumeSerial;
-    DWORD indexHigh;
-    DWORD indexLow;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(HANDLE file)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info))
-        return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
-std::optional<FileIdentity> IdentityOfPath(const std::wstring& path)
-{
-    const UniqueFileHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file)
-        return std::nullopt;
-    return IdentityOf(file.Get());
-}
-
-std::wstring FullPath(const std::wstring& path)
-{
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0)
-        return path;
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return path;
-    full.resize(length);
-    return full;
-}
-
 // Same file by identity when the output exists, else (or in addition) by full path, ignoring case.
-bool IsSameFile(const std::optional<FileIdentity>& sourceIdentity, const std::wstring& sourcePath,
-                const std::wstring& outputPath)
+bool IsSourceAlsoOutput(const std::optional<FileIdentity>& sourceIdentity, const std::wstring& sourcePath,
+                        const std::wstring& outputPath)
 {
     if (sourceIdentity)
     {
@@ -72,8 +35,8 @@ bool IsSameFile(const std::optional<FileIdentity>& sourceIdentity, const std::ws
         if (outputIdentity && *outputIdentity == *sourceIdentity)
             return true;
     }
-    const std::wstring a = FullPath(sourcePath);
-    const std::wstring b = FullPath(outputPath);
+    const std::wstring a = FullPathName(sourcePath);
+    const std::wstring b = FullPathName(outputPath);
     return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
@@ -191,14 +154,14 @@ ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const
                                            ? std::wstring_view(content.text).substr(1)
                                            : content.text;
         text.append(body);
-        sourceIdentity = IdentityOf(source.Get());
+        sourceIdentity = IdentityOfFile(source.Get());
     }
 
     SplitScriptText(text, engine.scriptLines);
 
     // Restarted on its own journal, the script is both source and output: keep it until it is saved. A
     // link by the output's name is left alone; the save replaces it.
-    if (!IsSameFile(sourceIdentity, sourcePath, outputPath))
+    if (!IsSourceAlsoOutput(sourceIdentity, sourcePath, outputPath))
         outputFolder.RemoveFile(NameOfPath(outputPath));
     return ScriptLoad::Loaded;
 }

@@ -3,6 +3,7 @@
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
 #include "platform/CheckedFolder.h"
+#include "platform/FileExistence.h"
 #include "reporting/Errors.h"
 #include "resource.h"
 #include "ui/Messages.h"
@@ -11,12 +12,6 @@
 
 namespace
 {
-bool IsDirectory(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // Creates the folder `name` in `parent` only when the parent is no link and is reached through none: an
 // elevated copy creates no folder where a link planted by the user would send it. True when it was
 // created.
@@ -47,7 +42,7 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
         base.pop_back();
 
     std::wstring directory = base + previousGenerationFolder;
-    if (IsDirectory(directory) && productFolderName == upgradingProductFolder)
+    if (IsExistingFolder(directory) && productFolderName == upgradingProductFolder)
     {
         LOG_INFO(L"SetSetupDirectory", L"Folder '%s' found, upgrading an existing Pavex 4 install in place.",
                  directory.c_str());
@@ -57,9 +52,9 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
         directory = base + L"\\" + productFolderName;
     }
 
-    if (!IsDirectory(directory))
+    if (!IsExistingFolder(directory))
         CreateFolderIn(base, directory.substr(base.size() + 1));
-    if (!IsDirectory(directory + L"\\Install"))
+    if (!IsExistingFolder(directory + L"\\Install"))
         CreateFolderIn(directory, L"Install");
     directory += L"\\Install\\";
     engine.setupDirectory = directory;
@@ -70,7 +65,7 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
 void SetMsiDirectory(SetupEngine& engine)
 {
     engine.msiDirectory = engine.setupDirectory + L"Installers\\";
-    if (!IsDirectory(engine.msiDirectory) && !CreateFolderIn(engine.setupDirectory, L"Installers"))
+    if (!IsExistingFolder(engine.msiDirectory) && !CreateFolderIn(engine.setupDirectory, L"Installers"))
         LOG_ERROR(L"SetMsiDirectory", L"Failed to create Installers directory '%s'.",
                   engine.msiDirectory.c_str());
 }

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"IsSupportedWindowsVersion";
+constexpr wchar_t Category[] = L"IsSupportedWindowsVersion";
 
 OSVERSIONINFOEXW g_osVersion{};
 } // namespace
@@ -20,13 +20,13 @@ bool IsSupportedWindowsVersion(BYTE condition, DWORD major, DWORD minor, WORD se
                                WORD servicePackMinor, DWORD build)
 {
     LOG_INFO(
-        kCategory,
+        Category,
         L"Current OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
         L"%d, Build Number %d",
         g_osVersion.dwMajorVersion, g_osVersion.dwMinorVersion, g_osVersion.wServicePackMajor,
         g_osVersion.wServicePackMinor, g_osVersion.dwBuildNumber);
     LOG_INFO(
-        kCategory,
+        Category,
         L"Required OS version: Major Version %d, Minor Version %d, Major Service Pack %d, Minor Service Pack "
         L"%d, Build Number %d",
         major, minor, servicePackMajor, servicePackMinor, build);

@@ -4,8 +4,9 @@
 #include "logging/Utf.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cwchar>
+#include <string>
+#include <string_view>
 
 namespace
 {
@@ -19,15 +20,6 @@ std::wstring FormatWide(const wchar_t* format, va_list args)
     _vsnwprintf(buffer, FormatBufferLength - 1, format, args);
     buffer[FormatBufferLength - 1] = L'\0';
     return buffer;
-}
-
-std::wstring FormatNarrow(const char* format, va_list args)
-{
-    char buffer[FormatBufferLength];
-    buffer[0] = '\0';
-    _vsnprintf(buffer, FormatBufferLength - 1, format, args);
-    buffer[FormatBufferLength - 1] = '\0';
-    return Utf8ToUtf16(buffer);
 }
 
 // Formats a wide format stored as UTF-8. An ASCII format (nearly all) is widened byte for byte on the
@@ -49,24 +41,13 @@ std::wstring FormatUtf8Wide(const char* format, va_list args)
     return FormatWide(Utf8ToUtf16(format).c_str(), args);
 }
 
-std::wstring Widen(const char* text)
-{
-    return Utf8ToUtf16(text != nullptr ? text : "");
-}
-
 std::wstring_view View(const wchar_t* text)
 {
     return text != nullptr ? std::wstring_view(text) : std::wstring_view();
 }
-
 } // namespace
 
 std::uint32_t EnabledSeverities = 0;
-
-void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* text)
-{
-    WriteLogEntry(severity, View(category), View(text));
-}
 
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* format, ...)
 {
@@ -79,57 +60,6 @@ void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int
     WriteLogEntry(severity, View(category), text);
 }
 
-void LogMessage(std::uint32_t severity, const wchar_t* category, const char*, int, const char* text)
-{
-    if (IsLogEnabled(severity))
-        WriteLogEntry(severity, View(category), Widen(text));
-}
-
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const char* format, ...)
-{
-    if (!IsLogEnabled(severity))
-        return;
-    va_list args;
-    va_start(args, format);
-    const std::wstring text = FormatNarrow(format, args);
-    va_end(args);
-    WriteLogEntry(severity, View(category), text);
-}
-
-void LogMessage(std::uint32_t severity, const char* category, const char*, int, const wchar_t* text)
-{
-    if (IsLogEnabled(severity))
-        WriteLogEntry(severity, Widen(category), View(text));
-}
-
-void LogFormat(std::uint32_t severity, const char* category, const char*, int, const wchar_t* format, ...)
-{
-    if (!IsLogEnabled(severity))
-        return;
-    va_list args;
-    va_start(args, format);
-    const std::wstring text = FormatWide(format, args);
-    va_end(args);
-    WriteLogEntry(severity, Widen(category), text);
-}
-
-void LogMessage(std::uint32_t severity, const char* category, const char*, int, const char* text)
-{
-    if (IsLogEnabled(severity))
-        WriteLogEntry(severity, Widen(category), Widen(text));
-}
-
-void LogFormat(std::uint32_t severity, const char* category, const char*, int, const char* format, ...)
-{
-    if (!IsLogEnabled(severity))
-        return;
-    va_list args;
-    va_start(args, format);
-    const std::wstring text = FormatNarrow(format, args);
-    va_end(args);
-    WriteLogEntry(severity, Widen(category), text);
-}
-
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, Utf8WideFormat format, ...)
 {
     if (!IsLogEnabled(severity))
@@ -139,15 +69,4 @@ void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int
     const std::wstring text = FormatUtf8Wide(format.text, args);
     va_end(args);
     WriteLogEntry(severity, View(category), text);
-}
-
-void LogFormat(std::uint32_t severity, const char* category, const char*, int, Utf8WideFormat format, ...)
-{
-    if (!IsLogEnabled(severity))
-        return;
-    va_list args;
-    va_start(args, format);
-    const std::wstring text = FormatUtf8Wide(format.text, args);
-    va_end(args);
-    WriteLogEntry(severity, Widen(category), text);
 }

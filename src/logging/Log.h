@@ -23,26 +23,9 @@ inline bool IsLogEnabled(std::uint32_t severity)
     return (EnabledSeverities & severity) != 0;
 }
 
-// Wide category, wide text or format (the common form).
-void LogMessage(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
-                const wchar_t* text);
+// An entry of the category, its text formatted; nothing is formatted while the severity is off.
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
                const wchar_t* format, ...);
-// Wide category, UTF-8 text or format.
-void LogMessage(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
-                const char* text);
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
-               const char* format, ...);
-// UTF-8 category, wide text or format.
-void LogMessage(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-                const wchar_t* text);
-void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-               const wchar_t* format, ...);
-// UTF-8 category, UTF-8 text or format.
-void LogMessage(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-                const char* text);
-void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-               const char* format, ...);
 
 // A wide format kept in the program as UTF-8 (see Utf8Literal): formatted with the meaning of the wide
 // format it was written as, so %s is a wide string and %hs a narrow one.
@@ -51,35 +34,15 @@ struct Utf8WideFormat
     const char* text;
 };
 
-// Wide category or UTF-8 category, wide format stored as UTF-8.
+// The same entry with the wide format stored as UTF-8.
 void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
                Utf8WideFormat format, ...);
-void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
-               Utf8WideFormat format, ...);
 
-// The format argument of the LOG_* macros, chosen by the type of the literal: a wide literal becomes
-// its UTF-8 bytes, a narrow one stays as it is. A format that is not a literal (or a constexpr array)
-// does not compile here: such a call uses LogFormat directly.
+// The format argument of the LOG_* macros: a wide literal becomes its UTF-8 bytes. A format that is not
+// a literal (or a constexpr array) does not compile here: such a call uses PAVEX_LOG_FORMAT.
 template <WideLiteral Format> constexpr Utf8WideFormat LogFormatLiteral()
 {
     return Utf8WideFormat{Utf8Literal<Format>.data()};
-}
-
-template <std::size_t N> struct NarrowLiteral
-{
-    char text[N];
-
-    // NOLINTNEXTLINE(google-explicit-constructor): built from the literal itself in a template argument
-    consteval NarrowLiteral(const char (&literal)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            text[i] = literal[i];
-    }
-};
-
-template <NarrowLiteral Format> constexpr const char* LogFormatLiteral()
-{
-    return Format.text;
 }
 
 // Formats use the Microsoft CRT conventions: in a wide format %s is wide, %hs narrow, %I64u 64-bit.

@@ -1,21 +1,15 @@
 #include "logging/LogIdentity.h"
 
-#include <array>
+#include "platform/PathNames.h"
 
 namespace
 {
-constexpr DWORD PathBufferLength = MAX_PATH;
-
 std::optional<std::wstring> FullModulePath(HMODULE module)
 {
-    std::array<wchar_t, PathBufferLength> modulePath{};
-    if (GetModuleFileNameW(module, modulePath.data(), PathBufferLength) == 0)
+    const std::wstring modulePath = ModuleFilePath(module);
+    if (modulePath.empty())
         return std::nullopt;
-    std::array<wchar_t, PathBufferLength> fullPath{};
-    const DWORD length = GetFullPathNameW(modulePath.data(), PathBufferLength, fullPath.data(), nullptr);
-    if (length == 0 || length >= PathBufferLength)
-        return std::wstring(modulePath.data());
-    return std::wstring(fullPath.data(), length);
+    return FullPathName(modulePath);
 }
 
 bool HasThreeLetterExtension(std::wstring_view path)

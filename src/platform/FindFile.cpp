@@ -8,8 +8,3 @@ std::wstring FirstMatchingName(const std::wstring& pattern)
     const UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &found));
     return find ? std::wstring(found.cFileName) : std::wstring();
 }
-
-bool PathExists(const std::wstring& path)
-{
-    return !FirstMatchingName(path).empty();
-}

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"LanguageDialog";
+constexpr wchar_t Category[] = L"LanguageDialog";
 } // namespace
 
 CLanguageDlg::CLanguageDlg(LANGID language) : ModalDialog(IDD_LANGUAGE), m_language(language) {}
@@ -26,11 +26,11 @@ bool CLanguageDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
     switch (LOWORD(wParam))
     {
     case IDOK:
-        LOG_DEBUG(kCategory, L"OnOk");
+        LOG_DEBUG(Category, L"OnOk");
         End(IDOK);
         return true;
     case IDCANCEL:
-        LOG_DEBUG(kCategory, L"OnCancel");
+        LOG_DEBUG(Category, L"OnCancel");
         End(0);
         return true;
     case IDC_LANGUAGE_LIST:
@@ -47,7 +47,7 @@ bool CLanguageDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
 
 void CLanguageDlg::OnInitDialog()
 {
-    LOG_DEBUG(kCategory, L"OnInitDialog");
+    LOG_DEBUG(Category, L"OnInitDialog");
     CenterInWorkArea();
     SetForegroundWindow(Window());
     SetWindowTextW(Window(), LocalizedStringFromResources(MessageSetupTitle).c_str());

@@ -15,7 +15,7 @@
 namespace
 {
 
-constexpr wchar_t kCategory[] = L"ProgressDialog";
+constexpr wchar_t Category[] = L"ProgressDialog";
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollIntervalMs = 250;
@@ -33,7 +33,7 @@ void RegisterProgressBarClass()
         return initialize != nullptr && initialize(&classes) != FALSE;
     }();
     if (!registered)
-        LOG_ERROR(kCategory, L"The progress bar class could not be registered.");
+        LOG_ERROR(Category, L"The progress bar class could not be registered.");
 }
 
 std::wstring FileText(IBackgroundCopyJob* job)
@@ -72,11 +72,11 @@ bool CProgressDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
         result = TRUE;
         return true;
     case WM_COPYJOB_PROGRESS:
-        LOG_DEBUG(kCategory, L"OnProgress");
+        LOG_DEBUG(Category, L"OnProgress");
         OnJobChanged();
         return true;
     case WM_COPYJOB_DONE:
-        LOG_DEBUG(kCategory, L"OnDone");
+        LOG_DEBUG(Category, L"OnDone");
         OnJobChanged();
         return true;
     case WM_TIMER:
@@ -96,7 +96,7 @@ bool CProgressDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
 
 void CProgressDlg::OnInitDialog()
 {
-    LOG_DEBUG(kCategory, L"OnInitDialog");
+    LOG_DEBUG(Category, L"OnInitDialog");
     CenterInWorkArea();
     SetWindowTextW(Window(), LocalizedStringFromResources(MessageSetupTitle).c_str());
     SetDlgItemTextW(Window(), IDC_PROGRESS_TITLE, LocalizedStringFromResources(MessageDownloadWait).c_str());
@@ -165,7 +165,7 @@ void CProgressDlg::ShowProgress()
 
 void CProgressDlg::OnCancel()
 {
-    LOG_DEBUG(kCategory, L"OnCancel");
+    LOG_DEBUG(Category, L"OnCancel");
     m_job->Suspend();
     m_asking = true;
     const int answer =

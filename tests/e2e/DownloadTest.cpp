@@ -6,6 +6,7 @@
 #include "DownloadServer.h"
 #include "RunRecords.h"
 
+#include "engine/download/BitsClient.h"
 #include "platform/ComPtr.h"
 
 #include <bits.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cwctype>
+#include <filesystem>
 #include <optional>
 
 namespace
@@ -161,43 +163,51 @@ struct FailureCase
     const wchar_t* logLine;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DownloadFailure : public testing::TestWithParam<FailureCase>
+{
+};
+
 // A failed foreground download shows the failure box, records "failure" and the job ID, and ends the
 // run with 2 before the next line.
-TEST(Download, FailureShowsTheBoxRecordsFailureAndEndsTheRun)
+TEST_P(DownloadFailure, ShowsTheBoxRecordsFailureAndEndsTheRun)
 {
-    const FailureCase cases[] = {
-        // Wine's BITS has no description for the HTTP error it reports.
-        {"NotFound", false, L"missing.bin",
-         L"Failed to download file, failed to retrieve error description."},
-        {"RefusedPort", true, L"pattern/10",
-         L"Failed to download file, failed to retrieve copy job's error information."},
-    };
-    for (const FailureCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        e2e::Sandbox sandbox(L"Download");
-        sandbox.SetProductKeyPresent();
-        const e2e::RunResult result = RunDiscScript(
-            sandbox,
-            {L"download|uri=" + e2e::ServerRoot(c.refusedPort) + c.path + L"|name=x|file-path=x.bin",
-             L"#after"},
-            {e2e::WatchProgressDialog(), ui::PressOn(e2e::kDownloadFailed, IDOK)});
+    const FailureCase& c = GetParam();
+    e2e::Sandbox sandbox(L"Download");
+    sandbox.SetProductKeyPresent();
+    const e2e::RunResult result = RunDiscScript(
+        sandbox,
+        {L"download|uri=" + e2e::ServerRoot(c.refusedPort) + c.path + L"|name=x|file-path=x.bin", L"#after"},
+        {e2e::WatchProgressDialog(), ui::PressOn(e2e::kDownloadFailed, IDOK)});
 
-        EXPECT_TRUE(e2e::EndedWith(result, 2)) << e2e::Describe(result.dialogs);
-        const std::vector<std::wstring> journal = Journal();
-        ASSERT_EQ(journal.size(), 2u);
-        EXPECT_EQ(LineField(journal[0], L"result"), L"failure");
-        EXPECT_TRUE(IsJobId(LineField(journal[0], L"copy-job-id")));
-        EXPECT_EQ(journal[1], L"#after");
-        bool boxSeen = false;
-        for (const ui::DialogInfo& box : result.dialogs)
-            boxSeen = boxSeen || (box.text == e2e::kDownloadFailed && box.caption == L"Solmar Setup");
-        EXPECT_TRUE(boxSeen) << e2e::Describe(result.dialogs);
-        EXPECT_TRUE(e2e::LogHas(sandbox, c.logLine));
-        EXPECT_TRUE(e2e::LogHas(sandbox, L"Return code 'fail', canceling BITS download jobs."));
-        EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"x.bin").has_value());
-    }
+    EXPECT_TRUE(e2e::EndedWith(result, 2)) << e2e::Describe(result.dialogs);
+    const std::vector<std::wstring> journal = Journal();
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(LineField(journal[0], L"result"), L"failure");
+    EXPECT_TRUE(IsJobId(LineField(journal[0], L"copy-job-id")));
+    EXPECT_EQ(journal[1], L"#after");
+    bool boxSeen = false;
+    for (const ui::DialogInfo& box : result.dialogs)
+        boxSeen = boxSeen || (box.text == e2e::kDownloadFailed && box.caption == L"Solmar Setup");
+    EXPECT_TRUE(boxSeen) << e2e::Describe(result.dialogs);
+    EXPECT_TRUE(e2e::LogHas(sandbox, c.logLine));
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"Return code 'fail', canceling BITS download jobs."));
+    EXPECT_FALSE(e2e::ReadFileBytes(e2e::SetupDirectory() + L"x.bin").has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, DownloadFailure,
+    testing::Values(
+        // Wine's BITS has no description for the HTTP error it reports.
+        FailureCase{"NotFound", false, L"missing.bin",
+                    L"Failed to download file, failed to retrieve error description."},
+        FailureCase{"RefusedPort", true, L"pattern/10",
+                    L"Failed to download file, failed to retrieve copy job's error information."}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Download, MissingParameterEndsTheRunWithoutAResult)
 {
@@ -256,31 +266,59 @@ TEST(Download, ForegroundTakesOverABackgroundJobThatHasFinished)
     EXPECT_EQ(LineField(journal[2], L"result"), L"success");
 }
 
-// A run that ends after the background line leaves it without result; the next run of the journal finds
-// the job by the stored ID, and its foreground line takes it over.
+// A background job left by an earlier run, as BITS keeps it between runs.
+class EarlierRunsJob
+{
+  public:
+    EarlierRunsJob(const std::wstring& uri, const std::wstring& target)
+    {
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+        // A failure would show the client's box in this process: the watcher closes it and tells.
+        ui::DialogWatcher watcher(GetCurrentProcessId(), {});
+        BitsClient client;
+        bool foundExisting = false;
+        started = client.Download(uri, L"Later", target, true, id, foundExisting);
+        watcher.Stop();
+        unexpected = watcher.Unexpected();
+    }
+    ~EarlierRunsJob()
+    {
+        if (SUCCEEDED(com))
+            CoUninitialize();
+    }
+
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::wstring id;
+    bool started = false;
+    std::vector<ui::DialogInfo> unexpected;
+};
+
+// A run that ended after the background line left it without result and its job under way; the next run
+// of the journal finds the job by the stored ID, and its foreground line takes it over.
 TEST(Download, ForegroundTakesOverTheBackgroundJobOfAnEarlierRun)
 {
     e2e::Sandbox sandbox(L"Download");
     sandbox.SetProductKeyPresent();
     const std::wstring uri = e2e::ServerRoot() + L"slow/3000000";
+    const std::wstring target = e2e::SetupDirectory() + L"later.bin";
+    const EarlierRunsJob earlier(uri, target);
+    ASSERT_TRUE(earlier.started) << e2e::Describe(earlier.unexpected);
+    const std::wstring id = earlier.id;
+    ASSERT_TRUE(IsJobId(id));
     const std::wstring download = L"download|uri=" + uri + L"|name=Later|file-path=later.bin";
-    const e2e::RunResult first =
-        RunDiscScript(sandbox, {download + L"|background=yes", L"abort|force=yes", download}, {});
-    ASSERT_TRUE(e2e::EndedWith(first, 0));
-    std::vector<std::wstring> journal = Journal();
-    ASSERT_EQ(journal.size(), 3u);
-    const std::wstring id = LineField(journal[0], L"copy-job-id");
-    EXPECT_TRUE(IsJobId(id));
-    EXPECT_EQ(LineField(journal[0], L"result"), L"");
+    e2e::WriteScriptFile(
+        e2e::DiscScriptJournalPath(),
+        {L"download|background=yes|copy-job-id=" + id + L"|file-path=" + target + L"|name=Later|uri=" + uri,
+         L"#between|result=success", download});
 
-    // The abort line is done; the second run resumes on the journal as a restart would.
+    // The run resumes on the journal as a restart would.
     e2e::RunOptions options;
     options.arguments = L"\"" + e2e::DiscScriptJournalPath() + L"\"";
     options.responses = {e2e::WatchProgressDialog()};
     const e2e::RunResult second = sandbox.Run(options);
     ASSERT_TRUE(e2e::EndedWith(second, 0));
-    EXPECT_TRUE(FileBytes(e2e::SetupDirectory() + L"later.bin") == e2e::PatternBytes(3000000));
-    journal = Journal();
+    EXPECT_TRUE(FileBytes(target) == e2e::PatternBytes(3000000));
+    const std::vector<std::wstring> journal = Journal();
     ASSERT_EQ(journal.size(), 3u);
     EXPECT_EQ(LineField(journal[0], L"copy-job-id"), id);
     EXPECT_EQ(LineField(journal[2], L"copy-job-id"), id);

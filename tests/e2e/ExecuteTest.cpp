@@ -1,7 +1,7 @@
 // The execute command: the command line it builds, where it finds the program, the missing program,
 // its exit-code rules and their boxes, the elevated start and the window brought to the front.
-#include "RunRecords.h"
 #include "ProgramStubChecks.h"
+#include "RunRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -66,75 +66,85 @@ TEST_F(Execute, ARelativeProgramComesFromTheWorkingFolderNeverFromTheCurrentDire
     std::filesystem::remove_all(decoyFolder, ignored);
 }
 
-TEST_F(Execute, AMissingProgramIsSkippedWithIfExistsElseItAbortsTheScriptWithItsBox)
+TEST_F(Execute, AMissingProgramIsSkippedWithIfExists)
 {
     const std::wstring missing = sandbox.Folder() + L"Missing.exe";
-    {
-        SCOPED_TRACE("if-exists");
-        const e2e::RunResult result = RunScript({L"execute|if-exists=yes|program=Missing.exe", L"#after"});
-        EXPECT_TRUE(e2e::EndedWith(result, 0));
-        EXPECT_EQ(Journal(), (Lines{L"execute|if-exists=yes|program=Missing.exe|result=failure",
-                                    L"#after|result=success"}));
-        EXPECT_TRUE(e2e::LogHas(sandbox,
-                                L"'" + missing +
-                                    L"' does not exist, 'if-exists' flag set to 'yes', skipping execution."));
-    }
-    {
-        SCOPED_TRACE("abort");
-        e2e::RunOptions options;
-        options.responses = {ui::PressOn(L"The tool is missing.", IDOK)};
-        const e2e::RunResult result = RunScript(
-            {L"execute|icon=error|message=The tool is missing.|program=Missing.exe|title=Tool", L"#after"},
-            options);
-        EXPECT_TRUE(e2e::EndedWith(result, 2)); // the abort flag ends the run with "fail" after the last line
-        ASSERT_EQ(result.dialogs.size(), 1u);
-        EXPECT_EQ(result.dialogs[0].caption, L"Tool");
-        EXPECT_EQ(Journal(), (Lines{L"execute|icon=error|message=The tool is "
-                                    L"missing.|program=Missing.exe|result=failure|title=Tool",
-                                    L"#after|result=success"}));
-        EXPECT_TRUE(e2e::LogHas(sandbox, L"'" + missing + L"' does not exist, flagging for abort."));
-    }
+    const e2e::RunResult result = RunScript({L"execute|if-exists=yes|program=Missing.exe", L"#after"});
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_EQ(Journal(),
+              (Lines{L"execute|if-exists=yes|program=Missing.exe|result=failure", L"#after|result=success"}));
+    EXPECT_TRUE(e2e::LogHas(
+        sandbox, L"'" + missing + L"' does not exist, 'if-exists' flag set to 'yes', skipping execution."));
 }
 
-TEST_F(Execute, TheExitCodeRulesRaiseTheRebootFlagOrAbortWithTheLiteralMessage)
+TEST_F(Execute, AMissingProgramWithoutIfExistsAbortsTheScriptWithItsBox)
 {
-    struct Case
-    {
-        const char* name;
-        const wchar_t* rules;
-        DWORD runCode;
-        const wchar_t* box; // shown and answered, or null
-        const wchar_t* result;
-    };
-    const Case cases[] = {
-        {"reboot code wins over abort", L"arg1=exit:3010|abort-on-exit-code-not=0|reboot-on-exit-code=3010",
-         3, nullptr, L"success"},
-        {"reboot now", L"arg1=exit:5|reboot-now-on-exit-code=5|reboot-on-exit-code=5", 4, nullptr,
-         L"success"},
-        {"reboot now wins, reboot ignored", L"arg1=exit:5|reboot-now-on-exit-code=6|reboot-on-exit-code=5", 0,
-         nullptr, L"success"},
-        {"expected code", L"arg1=exit:0|abort-on-exit-code-not=0", 0, nullptr, L"success"},
-        {"other code aborts with box",
-         L"abort-on-exit-code-not=0|arg1=exit:1|message=The tool failed.|reboot-on-exit-code=3010|title=Tool",
-         2, L"The tool failed.", L"failure"},
-        {"no literal message, no box", L"abort-on-exit-code-not=0|arg1=exit:1|message-id-message=227", 2,
-         nullptr, L"failure"},
-    };
-    e2e::PlaceProgramStub(sandbox.Folder() + L"Stub.exe");
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        e2e::RunOptions options;
-        if (c.box != nullptr)
-            options.responses = {ui::PressOn(c.box, IDOK)};
-        const e2e::RunResult result =
-            RunScript({L"execute|" + std::wstring(c.rules) + L"|program=Stub.exe", L"#after"}, options);
-        EXPECT_TRUE(e2e::EndedWith(result, c.runCode));
-        EXPECT_EQ(result.dialogs.size(), c.box != nullptr ? 1u : 0u);
-        EXPECT_EQ(e2e::LineField(Journal().at(0), L"result"), c.result);
-        EXPECT_EQ(Journal().at(1), L"#after|result=success");
-    }
+    const std::wstring missing = sandbox.Folder() + L"Missing.exe";
+    e2e::RunOptions options;
+    options.responses = {ui::PressOn(L"The tool is missing.", IDOK)};
+    const e2e::RunResult result = RunScript(
+        {L"execute|icon=error|message=The tool is missing.|program=Missing.exe|title=Tool", L"#after"},
+        options);
+    EXPECT_TRUE(e2e::EndedWith(result, 2)); // the abort flag ends the run with "fail" after the last line
+    ASSERT_EQ(result.dialogs.size(), 1u);
+    EXPECT_EQ(result.dialogs[0].caption, L"Tool");
+    EXPECT_EQ(Journal(), (Lines{L"execute|icon=error|message=The tool is "
+                                L"missing.|program=Missing.exe|result=failure|title=Tool",
+                                L"#after|result=success"}));
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"'" + missing + L"' does not exist, flagging for abort."));
 }
+
+struct ExitCodeCase
+{
+    const char* name;
+    const wchar_t* rules;
+    DWORD runCode;
+    const wchar_t* box; // shown and answered, or null
+    const wchar_t* result;
+};
+
+void PrintTo(const ExitCodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ExecuteExitCode : public Execute, public testing::WithParamInterface<ExitCodeCase>
+{
+};
+
+TEST_P(ExecuteExitCode, TheRulesRaiseTheRebootFlagOrAbortWithTheLiteralMessage)
+{
+    const ExitCodeCase& c = GetParam();
+    e2e::PlaceProgramStub(sandbox.Folder() + L"Stub.exe");
+    e2e::RunOptions options;
+    if (c.box != nullptr)
+        options.responses = {ui::PressOn(c.box, IDOK)};
+    const e2e::RunResult result =
+        RunScript({L"execute|" + std::wstring(c.rules) + L"|program=Stub.exe", L"#after"}, options);
+    EXPECT_TRUE(e2e::EndedWith(result, c.runCode));
+    EXPECT_EQ(result.dialogs.size(), c.box != nullptr ? 1u : 0u);
+    EXPECT_EQ(e2e::LineField(Journal().at(0), L"result"), c.result);
+    EXPECT_EQ(Journal().at(1), L"#after|result=success");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ExecuteExitCode,
+    testing::Values(
+        ExitCodeCase{"RebootCodeWinsOverAbort",
+                     L"arg1=exit:3010|abort-on-exit-code-not=0|reboot-on-exit-code=3010", 3, nullptr,
+                     L"success"},
+        ExitCodeCase{"RebootNow", L"arg1=exit:5|reboot-now-on-exit-code=5|reboot-on-exit-code=5", 4, nullptr,
+                     L"success"},
+        ExitCodeCase{"RebootNowWinsRebootIgnored",
+                     L"arg1=exit:5|reboot-now-on-exit-code=6|reboot-on-exit-code=5", 0, nullptr, L"success"},
+        ExitCodeCase{"ExpectedCode", L"arg1=exit:0|abort-on-exit-code-not=0", 0, nullptr, L"success"},
+        ExitCodeCase{"OtherCodeAbortsWithBox",
+                     L"abort-on-exit-code-not=0|arg1=exit:1|message=The tool "
+                     L"failed.|reboot-on-exit-code=3010|title=Tool",
+                     2, L"The tool failed.", L"failure"},
+        ExitCodeCase{"NoLiteralMessageNoBox", L"abort-on-exit-code-not=0|arg1=exit:1|message-id-message=227",
+                     2, nullptr, L"failure"}),
+    [](const testing::TestParamInfo<ExitCodeCase>& info) { return std::string(info.param.name); });
 
 // A program that cannot be started ends the run with "fail"; the line keeps its text and runs again
 // next time.

@@ -113,62 +113,66 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(LanguageDialog, CancellingEndsTheRunBeforeTheScriptAndStoresNothing)
+struct CancelCase
 {
-    struct Case
-    {
-        const char* name;
-        ui::Action action;
-    };
-    const Case cases[] = {
-        {"Esc", ui::Action::Escape},
-        {"close box", ui::Action::Close},
-        {"Cancel button", ui::Action::Press},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        e2e::Sandbox sandbox(L"LanguageDialog");
-        e2e::SetUserDword(L"Software\\Pavex4\\Logging\\PavexSetup.exe", L"SeverityDebug", 1);
-        sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
-        ui::Response cancel = e2e::EnterOnLanguageDialog();
-        cancel.action = c.action;
-        cancel.buttonId = IDCANCEL;
-        e2e::RunOptions options;
-        options.responses = {cancel};
-        options.timeoutMs = 30000;
-        const e2e::RunResult result = sandbox.Run(options);
-        const std::vector<e2e::LogEntry> log = e2e::LogEntries(sandbox.ReadLog());
+    const char* name;
+    ui::Action action;
+};
 
-        ASSERT_FALSE(result.timedOut);
-        EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected); // the alert never ran
-        EXPECT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
-        EXPECT_EQ(result.exitCode, 0u);
-        EXPECT_TRUE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnCancel"))
-            << e2e::Describe(log, "Debug", "LanguageDialog");
-        EXPECT_FALSE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnOk"));
-        EXPECT_FALSE(e2e::UserKeyExists(e2e::kProductKey));
-        EXPECT_FALSE(e2e::ReadFileBytes(e2e::DiscScriptJournalPath()).has_value());
-    }
+void PrintTo(const CancelCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
-TEST_F(LanguageDialog, SecondRunDoesNotAsk)
+class LanguageDialogCancel : public LanguageDialog, public testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(LanguageDialogCancel, CancellingEndsTheRunBeforeTheScriptAndStoresNothing)
+{
+    const CancelCase& c = GetParam();
+    e2e::Sandbox sandbox(L"LanguageDialog");
+    e2e::SetUserDword(L"Software\\Pavex4\\Logging\\PavexSetup.exe", L"SeverityDebug", 1);
+    sandbox.WriteScript(e2e::kDiscScript, {e2e::kUpToDateAlert});
+    ui::Response cancel = e2e::EnterOnLanguageDialog();
+    cancel.action = c.action;
+    cancel.buttonId = IDCANCEL;
+    e2e::RunOptions options;
+    options.responses = {cancel};
+    options.timeoutMs = 30000;
+    const e2e::RunResult result = sandbox.Run(options);
+    const std::vector<e2e::LogEntry> log = e2e::LogEntries(sandbox.ReadLog());
+
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.unexpected.empty()) << e2e::Describe(result.unexpected); // the alert never ran
+    EXPECT_EQ(result.dialogs.size(), 1u) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_TRUE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnCancel"))
+        << e2e::Describe(log, "Debug", "LanguageDialog");
+    EXPECT_FALSE(e2e::HasLogEntry(log, "Debug", "LanguageDialog", "OnOk"));
+    EXPECT_FALSE(e2e::UserKeyExists(e2e::kProductKey));
+    EXPECT_FALSE(e2e::ReadFileBytes(e2e::DiscScriptJournalPath()).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LanguageDialogCancel,
+                         testing::Values(CancelCase{"Esc", ui::Action::Escape},
+                                         CancelCase{"CloseBox", ui::Action::Close},
+                                         CancelCase{"CancelButton", ui::Action::Press}),
+                         [](const testing::TestParamInfo<CancelCase>& info)
+                         { return std::string(info.param.name); });
+
+// The language a first run stored (FirstRunAsks... shows what it stores) keeps a later run from asking.
+TEST_F(LanguageDialog, ALaterRunWithAStoredLanguageDoesNotAsk)
 {
     e2e::Sandbox sandbox(L"LanguageDialog");
     sandbox.WriteScript(e2e::kDiscScript, {L"#either run"});
-    e2e::RunOptions first;
-    first.responses = {e2e::EnterOnLanguageDialog()};
-    first.timeoutMs = 30000;
-    const e2e::RunResult firstResult = sandbox.Run(first);
-    ASSERT_EQ(firstResult.dialogs.size(), 1u) << e2e::Describe(firstResult.dialogs);
-    ASSERT_EQ(e2e::StoredLanguageOverride(), L"en");
-
-    e2e::RunOptions second;
-    second.timeoutMs = 30000;
-    const e2e::RunResult secondResult = sandbox.Run(second);
-    ASSERT_FALSE(secondResult.timedOut);
-    EXPECT_TRUE(secondResult.dialogs.empty()) << e2e::Describe(secondResult.dialogs);
-    EXPECT_EQ(secondResult.exitCode, 0u);
+    e2e::SetUserString(e2e::kProductKey, e2e::kLanguageOverride, L"en");
+    e2e::RunOptions options;
+    options.timeoutMs = 30000;
+    const e2e::RunResult result = sandbox.Run(options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(result.exitCode, 0u);
     EXPECT_EQ(e2e::StoredLanguageOverride(), L"en");
 }
 

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"RunCommandDownload";
+constexpr wchar_t Category[] = L"RunCommandDownload";
 
 // The earlier `download` line of the same URI, the background one whose job was taken over, gets the
 // same result.
@@ -27,7 +27,7 @@ void SetResultOfBackgroundLine(ScriptRun& run, const std::wstring& uri, const wc
             continue;
         earlier.Set(Params::Result, result);
         run.StoreLine(index, earlier);
-        LOG_INFO(kCategory, L"Setting %s for line number %d: '%s' to '%s'.", Params::Result, index,
+        LOG_INFO(Category, L"Setting %s for line number %d: '%s' to '%s'.", Params::Result, index,
                  earlier.Command().c_str(), result);
         return;
     }
@@ -53,7 +53,7 @@ bool PinnedDownload(BitsClient* client, const PayloadDigest& digest, const std::
                     const std::wstring& name, const std::wstring& target, bool background,
                     std::wstring& jobId, bool& found)
 {
-    if (!IsWellFormed(digest, kCategory))
+    if (!IsWellFormed(digest, Category))
     {
         RefuseDownload(target);
         return false;
@@ -62,7 +62,7 @@ bool PinnedDownload(BitsClient* client, const PayloadDigest& digest, const std::
         return false;
     // A background line only starts a job: the foreground line that puts the file in place checks it, a
     // new job's file, a job taken over or one that was transferred in an earlier run alike.
-    if (background || FileAtPathMatchesDigest(digest, target, kCategory))
+    if (background || FileAtPathMatchesDigest(digest, target, Category))
         return true;
     RefuseDownload(target);
     return false;
@@ -77,7 +77,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
     std::wstring path = line.Get(Params::FilePath);
     if (uri.empty() || name.empty() || path.empty())
     {
-        LOG_ERROR(kCategory,
+        LOG_ERROR(Category,
                   L"One of the requried parameters is missing: '%s' is '%s', '%s' is '%s' and '%s' is '%s'.",
                   Params::Uri, uri.c_str(), Params::Name, name.c_str(), Params::FilePath, path.c_str());
         return false;
@@ -88,7 +88,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
     const std::wstring fullUri = FullDownloadUri(engine.rootUri, uri);
     if (!IsAbsoluteUri(uri))
     {
-        LOG_INFO(kCategory, L"Generated full URI from relative path: '%s'.", fullUri.c_str());
+        LOG_INFO(Category, L"Generated full URI from relative path: '%s'.", fullUri.c_str());
         line.Set(Params::Uri, fullUri);
     }
 
@@ -102,14 +102,14 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
     if (line.Has(Params::SpecialFolderName))
     {
         const std::wstring key = L"%" + line.Get(Params::SpecialFolderName) + L"%";
-        LOG_INFO(kCategory, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
+        LOG_INFO(Category, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
                  target.c_str());
         engine.specialFolders[key] = target;
     }
     CreateDirectoryTree(ParentFolder(target));
 
     std::wstring jobId = line.Get(Params::CopyJobId);
-    LOG_INFO(kCategory, L"Downloading in the %s file '%s' from '%s' to '%s'. Existing Copy Job ID: %s",
+    LOG_INFO(Category, L"Downloading in the %s file '%s' from '%s' to '%s'. Existing Copy Job ID: %s",
              background ? L"background" : L"foreground", name.c_str(), fullUri.c_str(), target.c_str(),
              jobId.empty() ? L"(none)" : jobId.c_str());
     bool found = false;
@@ -117,7 +117,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
     const wchar_t* result = ok ? Words::Success : Words::Failure;
     if (found)
         SetResultOfBackgroundLine(run, fullUri, result);
-    LOG_INFO(kCategory, L"Adding parameter '%s' with JobID '%s'.", Params::CopyJobId, jobId.c_str());
+    LOG_INFO(Category, L"Adding parameter '%s' with JobID '%s'.", Params::CopyJobId, jobId.c_str());
     line.Set(Params::CopyJobId, jobId);
     if (found || !background)
         line.Set(Params::Result, result);

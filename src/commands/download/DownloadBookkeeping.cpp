@@ -8,17 +8,17 @@
 
 void RunCommandSelf(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandSelf";
+    constexpr wchar_t Category[] = L"RunCommandSelf";
     const std::wstring uri = line.Get(Params::Uri);
     if (!engine.rootUri.empty())
     {
-        LOG_INFO(category, L"Setting '%s' command's '%s' parameter to '%s'.", Commands::Self, Params::Uri,
+        LOG_INFO(Category, L"Setting '%s' command's '%s' parameter to '%s'.", Commands::Self, Params::Uri,
                  engine.rootUri.c_str());
         line.Set(Params::Uri, engine.rootUri);
     }
     else if (!uri.empty())
     {
-        LOG_INFO(category, L"Setting the root URI from the '%s' command's '%s' parameter to '%s'.",
+        LOG_INFO(Category, L"Setting the root URI from the '%s' command's '%s' parameter to '%s'.",
                  Commands::Self, Params::Uri, uri.c_str());
         engine.rootUri = uri;
     }
@@ -28,8 +28,8 @@ void RunCommandSelf(SetupEngine& engine, ScriptLine& line)
 // Walks back from the nearest line, so where two completed downloads share a name the earlier wins.
 void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandSetSpecialFolderPaths";
-    LOG_INFO(category, L"Setting special folder paths from completed download jobs.");
+    constexpr wchar_t Category[] = L"RunCommandSetSpecialFolderPaths";
+    LOG_INFO(Category, L"Setting special folder paths from completed download jobs.");
     for (int index = run.engine.currentLineIndex - 1; index >= 0; --index)
     {
         const ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
@@ -39,7 +39,7 @@ void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
         const std::wstring path = earlier.Get(Params::FilePath);
         if (!earlier.Has(Params::CopyJobId) || key == L"%%" || path.empty())
             continue;
-        LOG_INFO(category, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
+        LOG_INFO(Category, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
                  path.c_str());
         run.engine.specialFolders[key] = path;
     }

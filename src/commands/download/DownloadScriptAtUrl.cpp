@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"DownloadScriptAtUrl";
+constexpr wchar_t Category[] = L"DownloadScriptAtUrl";
 constexpr wchar_t kBitsService[] = L"BITS";
 
 ExitCode Download(const std::wstring& url, const std::wstring& target, BitsClient* client)
@@ -30,7 +30,7 @@ ExitCode DownloadScriptAtUrl(SetupEngine& engine, const std::wstring& url, Scrip
                              BitsClient* client)
 {
     const std::wstring target = GetTargetFilePath(engine, url);
-    LOG_INFO(kCategory, L"Downloading web script from '%s', writing to '%s'.", url.c_str(), target.c_str());
+    LOG_INFO(Category, L"Downloading web script from '%s', writing to '%s'.", url.c_str(), target.c_str());
     ExitCode result = ExitFail;
     if (engine.elevatedInstance)
         result = StartWindowsService(kBitsService) ? ExitSuccess : ExitFail;

@@ -8,28 +8,14 @@
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "platform/PathNames.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
-#include <vector>
-
 namespace
 {
 constexpr wchar_t Category[] = L"SpawnElevatedInstance";
-
-std::wstring ProgramPath()
-{
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;)
-    {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        CHECK_LAST_ERROR(length != 0);
-        if (length < path.size())
-            return std::wstring(path.data(), length);
-        path.resize(path.size() * 2);
-    }
-}
 
 ExitCode FoldExitCode(SetupEngine& engine, DWORD code)
 {
@@ -91,7 +77,9 @@ ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
     copy.journalDigest = journal.digest;
     copy.quiet = engine.quiet;
     copy.background = engine.background;
-    const UniqueHandle process = ExecuteElevated(ProgramPath(), ElevatedParameters(copy));
+    const std::wstring program = ProgramPath();
+    CHECK_LAST_ERROR(!program.empty());
+    const UniqueHandle process = ExecuteElevated(program, ElevatedParameters(copy));
     if (!process)
     {
         LOG_ERROR(Category, L"ShellExecuteEx failed to return a process handle.");

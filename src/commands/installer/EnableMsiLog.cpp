@@ -11,13 +11,13 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"RunCommandEnableMSILog";
+constexpr wchar_t Category[] = L"RunCommandEnableMSILog";
 
 bool EnableLog(const SetupEngine& engine, const ScriptLine& line)
 {
     if (EnabledSeverities == 0 && !line.IsYes(Params::Force))
     {
-        LOG_INFO(kCategory,
+        LOG_INFO(Category,
                  L"Logging is not enabled and the force parameter was not specified, not enabling msi "
                  L"logging.");
         return true;
@@ -25,15 +25,15 @@ bool EnableLog(const SetupEngine& engine, const ScriptLine& line)
     CreateDirectoryTree(engine.loggingFolder); // a failure shows in the installer's result
     const DWORD mode = static_cast<DWORD>(std::wcstol(line.Get(Params::LogMode).c_str(), nullptr, 10));
     const std::wstring path = engine.loggingFolder + line.Get(Params::FilePath);
-    LOG_INFO(kCategory, L"Enabling Windows Installer logging with log mode '%d' to '%s'.",
+    LOG_INFO(Category, L"Enabling Windows Installer logging with log mode '%d' to '%s'.",
              static_cast<int>(mode), path.c_str());
     const UINT result = Msi::EnableLog(mode, path.c_str(), 0); // attributes 0: the file is overwritten
     if (result == ERROR_SUCCESS)
     {
-        LOG_INFO(kCategory, L"MsiEnableLogW succeeded.");
+        LOG_INFO(Category, L"MsiEnableLogW succeeded.");
         return true;
     }
-    LOG_ERROR(kCategory, L"MsiEnableLogW failed with return value %d (%sERROR_INVALID_PARAMETER).",
+    LOG_ERROR(Category, L"MsiEnableLogW failed with return value %d (%sERROR_INVALID_PARAMETER).",
               static_cast<int>(result), result == ERROR_INVALID_PARAMETER ? L"" : L"not ");
     return false;
 }

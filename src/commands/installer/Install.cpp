@@ -12,13 +12,14 @@
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
+#include "platform/FileExistence.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"RunCommandInstall";
+constexpr wchar_t Category[] = L"RunCommandInstall";
 constexpr wchar_t kNamePlaceholder[] = L"%NAME%";
 
 std::wstring BoxTitle(const ScriptLine& line)
@@ -63,14 +64,14 @@ void RecordOutcome(SetupEngine& engine, ScriptLine& line, UINT code, INSTALLUILE
     line.Set(Params::MsiResult, DecimalText(static_cast<int>(code)));
 
     if (outcome.reboot == RebootWhenConvenient)
-        LOG_INFO(kCategory, L"Flagging for reboot at next reboot command.");
+        LOG_INFO(Category, L"Flagging for reboot at next reboot command.");
     else if (outcome.reboot == RebootNow)
-        LogRestartInitiated(kCategory);
+        LogRestartInitiated(Category);
     RaiseRebootFlag(engine, outcome.reboot);
 
     if (outcome.succeeded || !line.IsYes(Params::AbortOnFailure))
         return;
-    LOG_ERROR(kCategory,
+    LOG_ERROR(Category,
               L"The Windows Installer return code must be ERROR_SUCCESS (%d) to succeed. Flagging for abort.",
               ERROR_SUCCESS);
     ShowBoxUnlessEmpty(line, FailureMessage(line, code, level));
@@ -87,7 +88,7 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
     const std::optional<std::wstring> source = RenderPackagePath(engine, line.Get(Params::Package), rendered);
     if (!source || !IsExistingFile(*source))
     {
-        LOG_ERROR(kCategory, L"Installer file not found '%s', skipping installation.", rendered.c_str());
+        LOG_ERROR(Category, L"Installer file not found '%s', skipping installation.", rendered.c_str());
         return;
     }
 
@@ -97,7 +98,7 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
     if (!package)
     {
         const DWORD error = ::GetLastError();
-        LOG_ERROR(kCategory,
+        LOG_ERROR(Category,
                   L"Installer file could not be opened for reading, skipping installation: '%s'. Error "
                   L"code 0x%X, '%s'.",
                   installPath.c_str(), error, FormatSystemMessage(error, nullptr, 0).c_str());
@@ -106,7 +107,7 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
         return;
     }
     // The pin is checked on the held copy, the bytes Windows Installer is about to read.
-    if (!FileMatchesDigest(ReadPayloadDigest(line, Params::Sha256), package.Get(), installPath, kCategory))
+    if (!FileMatchesDigest(ReadPayloadDigest(line, Params::Sha256), package.Get(), installPath, Category))
     {
         RefusePackage(engine, line, displayName);
         return;
@@ -119,10 +120,10 @@ void RunCommandInstall(SetupEngine& engine, ScriptLine& line)
 
     const std::wstring commandLine =
         AppendTransform(line.Get(Params::CommandLine), ChooseTransform(engine, line));
-    LOG_INFO(kCategory, L"Installing package '%s' with command line '%s', UI level '%d'.",
-             installPath.c_str(), commandLine.c_str(), static_cast<int>(level));
+    LOG_INFO(Category, L"Installing package '%s' with command line '%s', UI level '%d'.", installPath.c_str(),
+             commandLine.c_str(), static_cast<int>(level));
     const UINT code = Msi::InstallProduct(installPath.c_str(), commandLine.c_str());
-    LOG_INFO(kCategory, L"MsiInstallProductW returned %d: %s", static_cast<int>(code),
+    LOG_INFO(Category, L"MsiInstallProductW returned %d: %s", static_cast<int>(code),
              OutcomeOfInstallerCode(code).succeeded ? Words::Success : Words::Failure);
     RecordOutcome(engine, line, code, level);
 }

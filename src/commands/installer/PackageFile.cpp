@@ -4,6 +4,7 @@
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
 #include "platform/CheckedFolder.h"
+#include "platform/FileIdentity.h"
 #include "reporting/Errors.h"
 
 #include <windows.h>
@@ -12,7 +13,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"RunCommandInstall";
+constexpr wchar_t Category[] = L"RunCommandInstall";
 constexpr wchar_t kCopyingSuffix[] = L".copying";
 constexpr DWORD kCopyChunk = 1024 * 1024;
 
@@ -51,22 +52,6 @@ DWORD CopyPackage(const std::wstring& source, const std::wstring& installersFold
                                      [&](HANDLE copy) { return CopyContents(package.Get(), copy); });
 }
 
-// Both exist, both open, and they share the volume and the file index.
-bool IsSameFile(const std::wstring& a, const std::wstring& b)
-{
-    const UniqueFileHandle first = OpenReadOnlyShared(a);
-    const UniqueFileHandle second = OpenReadOnlyShared(b);
-    if (!first || !second)
-        return false;
-    BY_HANDLE_FILE_INFORMATION firstInfo = {};
-    BY_HANDLE_FILE_INFORMATION secondInfo = {};
-    if (!::GetFileInformationByHandle(first.Get(), &firstInfo) ||
-        !::GetFileInformationByHandle(second.Get(), &secondInfo))
-        return false;
-    return firstInfo.dwVolumeSerialNumber == secondInfo.dwVolumeSerialNumber &&
-           firstInfo.nFileIndexHigh == secondInfo.nFileIndexHigh &&
-           firstInfo.nFileIndexLow == secondInfo.nFileIndexLow;
-}
 } // namespace
 
 std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const std::wstring& package,
@@ -81,12 +66,6 @@ std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const s
     return rendered;
 }
 
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& source)
 {
     return engine.msiDirectory + NameOfPath(source);
@@ -98,12 +77,12 @@ std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& s
     if (IsSameFile(source, destination))
         return destination;
 
-    LOG_INFO(kCategory, L"Copying source installer file from '%s' to '%s'.", source.c_str(),
+    LOG_INFO(Category, L"Copying source installer file from '%s' to '%s'.", source.c_str(),
              destination.c_str());
     const DWORD error = CopyPackage(source, engine.msiDirectory);
     if (error == 0)
         return destination;
-    LOG_ERROR(kCategory, L"Copy failed, installing from '%s'. Error code 0x%X, '%s'.", source.c_str(), error,
+    LOG_ERROR(Category, L"Copy failed, installing from '%s'. Error code 0x%X, '%s'.", source.c_str(), error,
               FormatSystemMessage(error, nullptr, 0).c_str());
     return source;
 }

@@ -14,9 +14,6 @@ struct SetupEngine;
 std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const std::wstring& package,
                                               std::wstring& rendered);
 
-// True when the path exists and is not a directory.
-bool IsExistingFile(const std::wstring& path);
-
 // The installers directory followed by the package's file name.
 std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& source);
 

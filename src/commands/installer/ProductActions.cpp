@@ -58,30 +58,30 @@ void RecordProductActionOutcome(SetupEngine& engine, ScriptLine& line, UINT code
 
 void RunCommandReinstall(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandReinstall";
+    constexpr wchar_t Category[] = L"RunCommandReinstall";
     const INSTALLUILEVEL level = SetInstallerUILevel(line.Get(Params::UiLevel), INSTALLUILEVEL_BASIC, engine);
-    const std::optional<std::wstring> productCode = ProductCodeOf(line, category);
+    const std::optional<std::wstring> productCode = ProductCodeOf(line, Category);
     if (!productCode)
         return;
-    LOG_INFO(category,
+    LOG_INFO(Category,
              L"Reinstalling product '%s' with reinstall mode 'REINSTALLMODE_FILEREPLACE', UI level %d.",
              productCode->c_str(), static_cast<int>(level));
     const UINT code = Msi::ReinstallProduct(productCode->c_str(), REINSTALLMODE_FILEREPLACE);
-    RecordProductActionOutcome(engine, line, code, L"MsiReinstallProductW", category);
+    RecordProductActionOutcome(engine, line, code, L"MsiReinstallProductW", Category);
 }
 
 void RunCommandUninstall(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandUninstall";
+    constexpr wchar_t Category[] = L"RunCommandUninstall";
     const INSTALLUILEVEL level = SetInstallerUILevel(line.Get(Params::UiLevel), INSTALLUILEVEL_BASIC, engine);
-    const std::optional<std::wstring> productCode = ProductCodeOf(line, category);
+    const std::optional<std::wstring> productCode = ProductCodeOf(line, Category);
     if (!productCode)
         return;
     const std::wstring commandLine =
         AppendTransform(line.Get(Params::CommandLine), ChooseTransform(engine, line));
-    LOG_INFO(category, L"Uninstalling product '%s' with command line '%s', UI level %d.",
+    LOG_INFO(Category, L"Uninstalling product '%s' with command line '%s', UI level %d.",
              productCode->c_str(), commandLine.c_str(), static_cast<int>(level));
     const UINT code = Msi::ConfigureProductEx(productCode->c_str(), INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT,
                                               commandLine.c_str());
-    RecordProductActionOutcome(engine, line, code, L"MsiConfigureProductExW", category);
+    RecordProductActionOutcome(engine, line, code, L"MsiConfigureProductExW", Category);
 }

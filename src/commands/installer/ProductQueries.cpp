@@ -95,30 +95,30 @@ UINT ReadProductVersion(const std::wstring& productCode, std::wstring& version, 
 
 bool IsProductInstalled(const std::wstring& upgradeCode, const std::wstring& minimumVersion)
 {
-    constexpr wchar_t category[] = L"IsProductInstalled";
-    LOG_INFO(category, L"Calling MsiEnumRelatedProductsW with Upgrade Code '%s' to find the installed msi.",
+    constexpr wchar_t Category[] = L"IsProductInstalled";
+    LOG_INFO(Category, L"Calling MsiEnumRelatedProductsW with Upgrade Code '%s' to find the installed msi.",
              upgradeCode.c_str());
     std::wstring productCode;
     const UINT result = FindRelatedProduct(upgradeCode, productCode);
     bool installed = false;
     if (result == ERROR_SUCCESS)
     {
-        LOG_INFO(category, L"Found installed msi with Product Code '%s'.", productCode.c_str());
+        LOG_INFO(Category, L"Found installed msi with Product Code '%s'.", productCode.c_str());
         std::wstring version;
-        if (ReadProductVersion(productCode, version, category) == ERROR_SUCCESS)
+        if (ReadProductVersion(productCode, version, Category) == ERROR_SUCCESS)
             installed = CompareVersionStrings(minimumVersion, version) <= 0;
     }
     else if (result == ERROR_NO_MORE_ITEMS)
     {
-        LOG_INFO(category, L"MsiEnumRelatedProductsW reports not installed (returned ERROR_NO_MORE_ITEMS).");
+        LOG_INFO(Category, L"MsiEnumRelatedProductsW reports not installed (returned ERROR_NO_MORE_ITEMS).");
     }
     else
     {
-        LOG_ERROR(category,
+        LOG_ERROR(Category,
                   L"MsiEnumRelatedProductsW failed with return value %d (%sERROR_INVALID_PARAMETER).",
                   static_cast<int>(result), NotUnless(result == ERROR_INVALID_PARAMETER));
     }
-    LOG_INFO(category, L"Product is%sinstalled.", installed ? L" " : L" not ");
+    LOG_INFO(Category, L"Product is%sinstalled.", installed ? L" " : L" not ");
     return installed;
 }
 

@@ -13,9 +13,9 @@ namespace
 // The version from the first product related to the upgrade code; the variable stays as it is otherwise.
 void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCode)
 {
-    constexpr wchar_t category[] = L"RunCommandReadRegistryInstalledVersion";
+    constexpr wchar_t Category[] = L"RunCommandReadRegistryInstalledVersion";
     LOG_WARNING(
-        category,
+        Category,
         L"Calling MsiEnumRelatedProductsW with Upgrade Code '%s' to find the installed msi and its msi "
         L"version.",
         upgradeCode.c_str());
@@ -23,7 +23,7 @@ void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCo
     const UINT result = FindRelatedProduct(upgradeCode, productCode);
     if (result == ERROR_NO_MORE_ITEMS)
     {
-        LOG_INFO(category,
+        LOG_INFO(Category,
                  L"MsiEnumRelatedProductsW reports not installed (returned ERROR_NO_MORE_ITEMS), defaulting "
                  L"version "
                  L"to '%s'.",
@@ -32,12 +32,12 @@ void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCo
     }
     if (result != ERROR_SUCCESS)
         return;
-    LOG_INFO(category, L"Found installed msi with Product Code '%s'.", productCode.c_str());
+    LOG_INFO(Category, L"Found installed msi with Product Code '%s'.", productCode.c_str());
     std::wstring packageVersion;
-    if (ReadProductVersion(productCode, packageVersion, category) != ERROR_SUCCESS)
+    if (ReadProductVersion(productCode, packageVersion, Category) != ERROR_SUCCESS)
         return;
     engine.installedVersion = InstalledVersionFromPackageVersion(packageVersion);
-    LOG_INFO(category, L"msi version: '%s', Pavex version computed as '%s'.", packageVersion.c_str(),
+    LOG_INFO(Category, L"msi version: '%s', Pavex version computed as '%s'.", packageVersion.c_str(),
              engine.installedVersion.c_str());
 }
 } // namespace
@@ -54,15 +54,15 @@ void RunCommandReadRegistryInstallDirectory(SetupEngine& engine, ScriptLine& lin
 
 void RunCommandReadRegistryInstalledVersion(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t category[] = L"RunCommandReadRegistryInstalledVersion";
-    LOG_INFO(category, L"Reading the installer-set installed version from the registry.");
+    constexpr wchar_t Category[] = L"RunCommandReadRegistryInstalledVersion";
+    LOG_INFO(Category, L"Reading the installer-set installed version from the registry.");
     if (!ReadRegistryString(line.Get(Params::RegistryPath), line.Get(Params::RegistryValueName),
                             engine.installedVersion))
     {
         if (line.Has(Params::UpgradeCode))
             LoadVersionFromInstaller(engine, line.Get(Params::UpgradeCode));
         else
-            LOG_INFO(category,
+            LOG_INFO(Category,
                      L"'%s' parameter not specified, can't request installed version from Windows Installer; "
                      L"defaulting version to '%s'.",
                      Params::UpgradeCode, engine.installedVersion.c_str());

@@ -3,6 +3,7 @@
 #include "commands/permissions/DaclRules.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/FileExistence.h"
 #include "platform/FinalPath.h"
 #include "platform/FolderSecurity.h"
 #include "platform/UniqueHandle.h"
@@ -18,12 +19,6 @@ namespace
 std::wstring MessageText(DWORD error)
 {
     return FormatSystemMessage(error, nullptr, 0);
-}
-
-bool IsFile(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // The DACL's ACEs, or false with the error logged. A descriptor without a DACL, or with a null one,
@@ -296,7 +291,7 @@ bool FolderPermissions::TakeOwnership(bool toAdministrators) const
     std::wstring tool;
     GetSpecialFolder(CSIDL_SYSTEM, tool);
     tool += L"\\takeown.exe";
-    if (!IsFile(tool))
+    if (!IsExistingFile(tool))
     {
         LOG_ERROR(Category, L"File '%s' not found.", tool.c_str());
         return false;

@@ -11,6 +11,8 @@
 #include "engine/SetupEngine.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/FileExistence.h"
+#include "platform/PathNames.h"
 
 #include <optional>
 
@@ -18,36 +20,10 @@ namespace
 {
 constexpr wchar_t Category[] = L"RunCommandValidateFolderPermissions";
 
-// The full path of a folder as given; GetFullPathNameW leaves \\?\ paths as they are.
-std::wstring FullPath(const std::wstring& path)
-{
-    std::wstring full(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 2; ++attempt)
-    {
-        const DWORD length =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0)
-            return path;
-        if (length < full.size())
-        {
-            full.resize(length);
-            return full;
-        }
-        full.assign(length, L'\0');
-    }
-    return path;
-}
-
 void LogRefusal(const std::wstring& folder, const std::wstring& reason)
 {
     LOG_ERROR(Category, L"Refusing to change the permissions or the owner of '%s': %s.", folder.c_str(),
               reason.c_str());
-}
-
-bool IsDirectory(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // The folder to check, or nothing (logged) when there is none.
@@ -61,12 +37,11 @@ std::optional<std::wstring> FolderToCheck(const SetupEngine& engine, const Scrip
     }
     bool error = false;
     const bool rendered = MakeSpecialFolderPath(engine, folder, error);
-    // A relative path that names nothing as given is taken from the working folder. GetFileAttributesW
-    // also knows "C:\" and a folder given with its final backslash, which FindFirstFileW does not find.
+    // A relative path that names nothing as given is taken from the working folder.
     const bool absolute = folder.find(L':') != std::wstring::npos || folder.starts_with(L"\\\\");
-    if (!error && !rendered && !absolute && ::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!error && !rendered && !absolute && !PathExists(folder))
         folder = engine.workingFolder + folder;
-    if (error || !IsDirectory(folder))
+    if (error || !IsExistingFolder(folder))
     {
         LOG_ERROR(Category, L"Direcotry '%s' not found.", folder.c_str());
         return std::nullopt;
@@ -78,7 +53,7 @@ int CheckFolder(ScriptRun& run, ScriptLine& line, const std::wstring& folder)
 {
     // Decided on the folder as it really is, before anything is read or written; the stand-in for a
     // folder's descriptor in tests comes after this decision and cannot change it.
-    const JudgedFolder checked(FullPath(folder), SystemKnownFolders());
+    const JudgedFolder checked(FullPathName(folder), SystemKnownFolders());
     if (!checked.Refusal().empty())
     {
         LogRefusal(folder, checked.Refusal());

@@ -10,6 +10,7 @@
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "platform/FileExistence.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
@@ -29,12 +30,6 @@ struct StartedProcess
     UniqueHandle thread;
     DWORD processId = NoProcessId;
 };
-
-bool IsExistingFile(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
 
 std::wstring Unquoted(const std::wstring& path)
 {

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"Download";
+constexpr wchar_t Category[] = L"Download";
 
 // The BITS manager class and interface, from their documentation.
 constexpr CLSID kClsidBackgroundCopyManager = {
@@ -30,23 +30,23 @@ void LogJobError(IBackgroundCopyJob* job)
     ComPtr<IBackgroundCopyError> error;
     if (FAILED(job->GetError(error.Put())))
     {
-        LOG_ERROR(kCategory, L"Failed to download file, failed to retrieve copy job's error information.");
+        LOG_ERROR(Category, L"Failed to download file, failed to retrieve copy job's error information.");
         return;
     }
     BG_ERROR_CONTEXT context = BG_ERROR_CONTEXT_NONE;
     HRESULT code = S_OK;
     if (FAILED(error->GetError(&context, &code)))
     {
-        LOG_ERROR(kCategory, L"Failed to download file, failed to retrieve error information.");
+        LOG_ERROR(Category, L"Failed to download file, failed to retrieve error information.");
         return;
     }
     CoTaskMemText description;
     if (FAILED(error->GetErrorDescription(LANGIDFROMLCID(GetThreadLocale()), description.Put())))
     {
-        LOG_ERROR(kCategory, L"Failed to download file, failed to retrieve error description.");
+        LOG_ERROR(Category, L"Failed to download file, failed to retrieve error description.");
         return;
     }
-    LOG_ERROR(kCategory, L"Failed to download file. BITS context %d, description: %s",
+    LOG_ERROR(Category, L"Failed to download file. BITS context %d, description: %s",
               static_cast<int>(context), description.OrEmpty());
 }
 } // namespace
@@ -60,7 +60,7 @@ void DeleteDownloadTarget(const std::wstring& targetPath)
     if (DeleteFileW(targetPath.c_str()))
         return;
     const DWORD error = GetLastError();
-    LOG_ERROR(kCategory, L"Failed to delete target file '%s' with attributes 0x%X, GetLastError: 0x%X, '%s'.",
+    LOG_ERROR(Category, L"Failed to delete target file '%s' with attributes 0x%X, GetLastError: 0x%X, '%s'.",
               targetPath.c_str(), attributes, error, FormatSystemMessage(error, nullptr, 0).c_str());
 }
 
@@ -116,7 +116,7 @@ bool BitsClient::Download(const std::wstring& uri, const std::wstring& displayNa
     {
         if (!m_manager)
         {
-            LOG_INFO(kCategory, L"Creating BITS background copy manager.");
+            LOG_INFO(Category, L"Creating BITS background copy manager.");
             EnterComApartment();
             CHECK_HRESULT(CoCreateInstance(kClsidBackgroundCopyManager, nullptr, kManagerContext,
                                            kIidBackgroundCopyManager, m_manager.PutVoid()));
@@ -135,7 +135,7 @@ bool BitsClient::Download(const std::wstring& uri, const std::wstring& displayNa
     }
     catch (const _com_error& error)
     {
-        LOG_ERROR(kCategory, L"COM error '0x%X', '%s", static_cast<unsigned>(error.Error()),
+        LOG_ERROR(Category, L"COM error '0x%X', '%s", static_cast<unsigned>(error.Error()),
                   ComErrorMessage(error.Error()).c_str());
         ShowDownloadFailed();
         return false;
@@ -170,13 +170,13 @@ ComPtr<IBackgroundCopyJob> BitsClient::StartBackground(const std::wstring& uri,
     {
         job = FindJob(jobId);
         if (job)
-            LOG_INFO(kCategory, L"Found existing copy job with JobID '%s'.", jobId.c_str());
+            LOG_INFO(Category, L"Found existing copy job with JobID '%s'.", jobId.c_str());
         else
-            LOG_WARNING(kCategory, L"Could not find copy job with JobID '%s'.", jobId.c_str());
+            LOG_WARNING(Category, L"Could not find copy job with JobID '%s'.", jobId.c_str());
     }
     if (!job)
     {
-        LOG_INFO(kCategory, L"Creating BITS job with normal priority.");
+        LOG_INFO(Category, L"Creating BITS job with normal priority.");
         job = CreateJob(uri, displayName, targetPath, jobId);
         CHECK_HRESULT(job->SetMinimumRetryDelay(kBackgroundRetryDelaySeconds));
     }
@@ -197,26 +197,26 @@ ComPtr<IBackgroundCopyJob> BitsClient::TakeOverBackgroundJob(const std::wstring&
     ComPtr<IBackgroundCopyJob> job = FindJob(backgroundId);
     if (!job)
     {
-        LOG_WARNING(kCategory, L"Could not find existing copy job with JobID '%s'.", backgroundId.c_str());
+        LOG_WARNING(Category, L"Could not find existing copy job with JobID '%s'.", backgroundId.c_str());
         return {};
     }
     jobId = backgroundId;
     foundExisting = true;
     BG_JOB_STATE state = BG_JOB_STATE_ERROR;
     CHECK_HRESULT(job->GetState(&state));
-    LOG_INFO(kCategory, L"Found existing copy job with JobID '%s', state %d.", backgroundId.c_str(),
+    LOG_INFO(Category, L"Found existing copy job with JobID '%s', state %d.", backgroundId.c_str(),
              static_cast<int>(state));
     if (state == BG_JOB_STATE_TRANSFERRED)
     {
         const HRESULT completed = job->Complete();
-        LOG_INFO(kCategory,
+        LOG_INFO(Category,
                  L"Existing copy job state is 'transferred', state set to complete with result 0x%08X.",
                  static_cast<unsigned>(completed));
     }
     else
     {
         LOG_INFO(
-            kCategory,
+            Category,
             L"Existing copy job is running, setting priority to foreground and displaying progress dialog.");
         CHECK_HRESULT(job->SetPriority(BG_JOB_PRIORITY_FOREGROUND));
         RunProgressDialog(job.Get());
@@ -228,10 +228,10 @@ ComPtr<IBackgroundCopyJob> BitsClient::RunForeground(const std::wstring& uri, co
                                                      const std::wstring& targetPath, std::wstring& jobId,
                                                      bool& foundExisting)
 {
-    LOG_INFO(kCategory, L"Checking for an existing copy job from a background download.");
+    LOG_INFO(Category, L"Checking for an existing copy job from a background download.");
     if (ComPtr<IBackgroundCopyJob> job = TakeOverBackgroundJob(uri, jobId, foundExisting))
         return job;
-    LOG_INFO(kCategory, L"Creating BITS job with foreground priority.");
+    LOG_INFO(Category, L"Creating BITS job with foreground priority.");
     ComPtr<IBackgroundCopyJob> job = CreateJob(uri, displayName, targetPath, jobId);
     CHECK_HRESULT(job->SetPriority(BG_JOB_PRIORITY_FOREGROUND));
     RunProgressDialog(job.Get());
@@ -240,28 +240,28 @@ ComPtr<IBackgroundCopyJob> BitsClient::RunForeground(const std::wstring& uri, co
 
 void BitsClient::CancelBackgroundCopyJobs()
 {
-    constexpr wchar_t category[] = L"CancelBackgroundCopyJobs";
-    LOG_INFO(category, L"Checking for background copy jobs.");
+    constexpr wchar_t Category[] = L"CancelBackgroundCopyJobs";
+    LOG_INFO(Category, L"Checking for background copy jobs.");
     for (const auto& [uri, jobId] : m_backgroundJobs)
     {
-        LOG_INFO(category, L"Cancelling background copy job with source URI '%s', JobID '%s'.", uri.c_str(),
+        LOG_INFO(Category, L"Cancelling background copy job with source URI '%s', JobID '%s'.", uri.c_str(),
                  jobId.c_str());
         if (const ComPtr<IBackgroundCopyJob> job = FindJob(jobId))
             job->Cancel();
         else
-            LOG_WARNING(category, L"Could not find copy job.");
+            LOG_WARNING(Category, L"Could not find copy job.");
     }
 }
 
 void RunProgressDialog(IBackgroundCopyJob* job)
 {
-    constexpr wchar_t category[] = L"RunProgressDialog";
+    constexpr wchar_t Category[] = L"RunProgressDialog";
     const ComPtr<CCopyJobNotification> notification = MakeCopyJobNotification();
     const HRESULT attached =
         job->SetNotifyInterface(static_cast<IBackgroundCopyCallback*>(notification.Get()));
     if (FAILED(attached))
     {
-        LOG_ERROR(category, L"Failed to set the notify interface on the BITS job, result 0x%08X.",
+        LOG_ERROR(Category, L"Failed to set the notify interface on the BITS job, result 0x%08X.",
                   static_cast<unsigned>(attached));
         return;
     }
@@ -275,7 +275,7 @@ void RunProgressDialog(IBackgroundCopyJob* job)
         job->SetNotifyFlags(BG_NOTIFY_JOB_TRANSFERRED | BG_NOTIFY_JOB_ERROR | BG_NOTIFY_JOB_MODIFICATION);
     if (FAILED(flagged))
     {
-        LOG_ERROR(category, L"Failed to set the notify flags on the BITS job, result 0x%08X.",
+        LOG_ERROR(Category, L"Failed to set the notify flags on the BITS job, result 0x%08X.",
                   static_cast<unsigned>(flagged));
         return;
     }

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr wchar_t kCategory[] = L"CopyJobNotification";
+constexpr wchar_t Category[] = L"CopyJobNotification";
 
 // The callback interface, from its documentation.
 constexpr IID kIidBackgroundCopyCallback = {
@@ -21,35 +21,35 @@ void LogJobState(BG_JOB_STATE state)
     switch (state)
     {
     case BG_JOB_STATE_QUEUED:
-        LOG_INFO(kCategory, L"Job state: queued.");
+        LOG_INFO(Category, L"Job state: queued.");
         break;
     case BG_JOB_STATE_CONNECTING:
-        LOG_INFO(kCategory, L"Job state: connecting.");
+        LOG_INFO(Category, L"Job state: connecting.");
         break;
     case BG_JOB_STATE_TRANSFERRING:
-        LOG_INFO(kCategory, L"Job state: transferring.");
+        LOG_INFO(Category, L"Job state: transferring.");
         break;
     case BG_JOB_STATE_SUSPENDED:
-        LOG_INFO(kCategory, L"Job state: suspended.");
+        LOG_INFO(Category, L"Job state: suspended.");
         break;
     case BG_JOB_STATE_ERROR:
-        LOG_ERROR(kCategory, L"Job state: error. Download job failed.");
+        LOG_ERROR(Category, L"Job state: error. Download job failed.");
         break;
     case BG_JOB_STATE_TRANSIENT_ERROR:
-        LOG_WARNING(kCategory, L"Job state: transient error.");
+        LOG_WARNING(Category, L"Job state: transient error.");
         break;
     case BG_JOB_STATE_TRANSFERRED:
-        LOG_INFO(kCategory, L"Job state: transferred. Download complete.");
+        LOG_INFO(Category, L"Job state: transferred. Download complete.");
         break;
     case BG_JOB_STATE_ACKNOWLEDGED:
-        LOG_INFO(kCategory,
+        LOG_INFO(Category,
                  L"Job state: acknowledged (job has completed successfully and Complete has been called).");
         break;
     case BG_JOB_STATE_CANCELLED:
-        LOG_INFO(kCategory, L"Job state: cancelled.");
+        LOG_INFO(Category, L"Job state: cancelled.");
         break;
     default:
-        LOG_DEBUG(kCategory, L"Copy job state %d", static_cast<int>(state));
+        LOG_DEBUG(Category, L"Copy job state %d", static_cast<int>(state));
         break;
     }
 }
@@ -92,7 +92,7 @@ HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobTransferred(IBackgroundCopyJo
 {
     if (m_dialog == nullptr)
         return S_OK;
-    LOG_DEBUG(kCategory, L"Job transferred notification received, posting done message to the dialog.");
+    LOG_DEBUG(Category, L"Job transferred notification received, posting done message to the dialog.");
     PostMessageW(m_dialog, WM_COPYJOB_DONE, 0, 0);
     job->Complete();
     return S_OK;
@@ -104,7 +104,7 @@ HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobError(IBackgroundCopyJob* job
     CoTaskMemText description;
     job->GetDisplayName(name.Put());
     error->GetErrorDescription(ThreadLanguage(), description.Put());
-    LOG_ERROR(kCategory, L"Job error notification received, job '%s', error '%s'.", name.OrEmpty(),
+    LOG_ERROR(Category, L"Job error notification received, job '%s', error '%s'.", name.OrEmpty(),
               description.OrEmpty());
     if (m_dialog != nullptr)
         PostMessageW(m_dialog, WM_COPYJOB_DONE, 0, 0);
@@ -132,7 +132,7 @@ HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobModification(IBackgroundCopyJ
     const std::uint64_t perMille = ProgressPerMille(progress.BytesTransferred, progress.BytesTotal);
     if (perMille == m_lastPerMille)
         return S_OK;
-    LOG_DEBUG(kCategory,
+    LOG_DEBUG(Category,
               L"Job modified notification received, progress %I64u (%I64u bytes received of %I64u bytes), "
               L"posting progress message to the dialog.",
               perMille, progress.BytesTransferred, progress.BytesTotal);

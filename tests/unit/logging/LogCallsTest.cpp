@@ -1,4 +1,4 @@
-// Entries through the log calls: formatting, the four call forms, the counter, and logging turning
+// Entries through the log calls: formatting, the text as UTF-8, the counter, and logging turning
 // itself off after a failure.
 #include "LoggingFixture.h"
 
@@ -29,7 +29,7 @@ TEST_F(LogCalls, MessageWithTabsAndLineBreaksStaysOnOneLine)
 {
     Start({L"Message", L"Category"});
     LOG_INFO(L"Run", L"one\ttwo\r\nthree\nfour\r%s", L"five\tsix");
-    LogMessage(SeverityInfo, L"Run", "LogCallsTest.cpp", 1, L"a\nb");
+    LOG_INFO(L"Run", L"%s", L"a\nb");
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{"one two  three four five six\tRun", "a b\tRun"}));
 }
 
@@ -37,33 +37,15 @@ TEST_F(LogCalls, FormattedTextIsCutTo4095Characters)
 {
     Start({L"Message"});
     const std::wstring longText(5000, L'w');
-    const std::string longNarrow(5000, 'n');
     LOG_INFO(L"Run", L"%s", longText.c_str());
-    LOG_INFO(L"Run", "%s", longNarrow.c_str());
     LOG_INFO(L"Run", L"%s", longText.substr(0, 4095).c_str());
     LOG_INFO(L"Run", L"%s", longText.substr(0, 4094).c_str());
 
     const std::vector<std::string> lines = WrittenLines();
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], std::string(4095, 'w'));
-    EXPECT_EQ(lines[1], std::string(4095, 'n'));
-    EXPECT_EQ(lines[2], std::string(4095, 'w'));
-    EXPECT_EQ(lines[3], std::string(4094, 'w'));
-}
-
-TEST_F(LogCalls, NarrowFormatCutInsideASequenceEndsInReplacementCharacter)
-{
-    Start({L"Message"});
-    const std::string text = std::string(4094, 'a') + "\xc3\xa9"; // the cut falls between the two bytes of é
-    LOG_INFO(L"Run", "%s", text.c_str());
-    EXPECT_EQ(WrittenLines(), std::vector<std::string>{std::string(4094, 'a') + "\xef\xbf\xbd"});
-}
-
-TEST_F(LogCalls, MessagesAreNotCut)
-{
-    Start({L"Message"});
-    LogMessage(SeverityInfo, L"Run", "LogCallsTest.cpp", 1, std::wstring(5000, L'm').c_str());
-    EXPECT_EQ(WrittenLines(), std::vector<std::string>{std::string(5000, 'm')});
+    EXPECT_EQ(lines[1], std::string(4095, 'w'));
+    EXPECT_EQ(lines[2], std::string(4094, 'w'));
 }
 
 TEST_F(LogCalls, FormatsFollowTheMicrosoftConventions)
@@ -71,31 +53,21 @@ TEST_F(LogCalls, FormatsFollowTheMicrosoftConventions)
     Start({L"Message"});
     LOG_INFO(L"Run", L"%s|%hs|%I64u|%d|0x%08x|%04s", L"wide", "narrow", 18446744073709551615ull, -5, 0xABCu,
              L"7");
-    LOG_INFO(L"Run", "%s|%ls|%I64d", "narrow", L"wide", -9000000000ll);
+    LOG_INFO(L"Run", L"%I64d", -9000000000ll);
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{"wide|narrow|18446744073709551615|-5|0x00000abc|0007",
-                                                        "narrow|wide|-9000000000"}));
+                                                        "-9000000000"}));
 }
 
-TEST_F(LogCalls, AllFourFormsReachTheFileAsUtf8)
+TEST_F(LogCalls, CategoryAndTextReachTheFileAsUtf8)
 {
     Start({L"Category", L"Message"});
-    LogFormat(SeverityInfo, L"Wid\u00e9", "f.cpp", 1, L"%s %d", L"\u20ac", 1);
-    LogFormat(SeverityInfo, L"Wide", "f.cpp", 2, "%s %d", "\xe2\x82\xac", 2);
-    LogFormat(SeverityInfo, "Narr\xc3\xa9", "f.cpp", 3, L"%s %d", L"\u00fc", 3);
-    LogFormat(SeverityInfo, "Narrow", "f.cpp", 4, "%s %d", "\xf0\x9f\x98\x80", 4);
-    LogMessage(SeverityInfo, L"WideMsg", "f.cpp", 5, L"\U0001F600");
-    LogMessage(SeverityInfo, L"WideMsg", "f.cpp", 6, "\xc3\xbc");
-    LogMessage(SeverityInfo, "NarrowMsg", "f.cpp", 7, L"100%");
-    LogMessage(SeverityInfo, "NarrowMsg", "f.cpp", 8, "50% %s");
+    LOG_INFO(L"Wid\u00e9", L"%s %d", L"\u20ac", 1);
+    LOG_INFO(L"Run", L"%s", L"\U0001F600"); // a surrogate pair
+    LOG_INFO(L"Run", L"100%%");
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{
                                   "Wid\xc3\xa9\t\xe2\x82\xac 1",
-                                  "Wide\t\xe2\x82\xac 2",
-                                  "Narr\xc3\xa9\t\xc3\xbc 3",
-                                  "Narrow\t\xf0\x9f\x98\x80 4",
-                                  "WideMsg\t\xf0\x9f\x98\x80",
-                                  "WideMsg\t\xc3\xbc",
-                                  "NarrowMsg\t100%",
-                                  "NarrowMsg\t50% %s",
+                                  "Run\t\xf0\x9f\x98\x80",
+                                  "Run\t100%",
                               }));
 }
 
@@ -121,7 +93,6 @@ TEST_F(LogCalls, DisabledSeverityIsNeitherFormattedNorWritten)
     // Called directly, the formatting forms test the mask before they read the format: a format that
     // would read a bad pointer does no harm.
     LogFormat(SeverityWarning, L"Run", "f.cpp", 1, L"%s", reinterpret_cast<const wchar_t*>(1));
-    LogFormat(SeverityWarning, "Run", "f.cpp", 1, "%s", reinterpret_cast<const char*>(1));
     LOG_ERROR(L"Run", L"%s", argument());
     EXPECT_EQ(argumentsBuilt, 1);
     EXPECT_EQ(ReadFile(path), "Error\tbuilt\r\n");
@@ -135,7 +106,7 @@ TEST_F(LogCalls, EntryColumnCountsFromZero)
     LOG_WARNING(L"Run", L"b");
     LOG_INFO(L"Run", L"c");
     LOG_DEBUG(L"Run", L"d");
-    LogMessage(32, L"Run", "f.cpp", 1, L"unknown severity bit: never enabled");
+    LogFormat(32, L"Run", "f.cpp", 1, L"unknown severity bit: never enabled");
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{"0\tError", "1\tWarning", "2\tInfo", "3\tDebug"}));
 }
 

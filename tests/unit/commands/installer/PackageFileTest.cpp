@@ -121,12 +121,4 @@ TEST_F(PackageFileTest, PathsAreRelativeToTheWorkingFolderUnlessASpecialFolderSt
     EXPECT_EQ(RenderPackagePath(m_engine, L"%Unknown%\\product.msi", rendered), std::nullopt);
     EXPECT_EQ(rendered, m_scratch.Path() + L"\\%Unknown%\\product.msi");
 }
-
-TEST_F(PackageFileTest, OnlyAnExistingFileIsAPackage)
-{
-    EXPECT_TRUE(IsExistingFile(m_source));
-    EXPECT_FALSE(IsExistingFile(m_scratch.File(L"missing.msi")));
-    EXPECT_FALSE(IsExistingFile(m_scratch.File(L"Installers")));
-    EXPECT_FALSE(IsExistingFile(m_engine.workingFolder)); // an empty package parameter
-}
 } // namespace

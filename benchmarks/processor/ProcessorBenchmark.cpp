@@ -5,6 +5,8 @@
 #include "engine/ScriptProcessor.h"
 #include "engine/SetupEngine.h"
 
+#include "../LongScript.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -16,22 +18,10 @@ namespace
 {
 std::vector<std::wstring> MakeScript(int lineCount)
 {
-    static const wchar_t* const group[] = {
-        L"#comment line",
-        L"unknown-command|b=2|a=1|path=C%3A%5Cx",
-        L"done|result=success|c=3",
-        L"if-not-background",
-        L"install|package=Setup.msi|ui-level=basic",
-        L"if-installed|upgrade-code={00000000-0000-0000-0000-000000000000}",
-        L"end-if",
-        L"end-if",
-        L"end-if",
-        L"sleep|seconds=1",
-    };
     std::vector<std::wstring> lines;
     lines.reserve(static_cast<size_t>(lineCount));
     for (int i = 0; i < lineCount; ++i)
-        lines.emplace_back(group[i % 10]);
+        lines.emplace_back(LongScriptLine(i));
     return lines;
 }
 

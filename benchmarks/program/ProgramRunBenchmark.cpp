@@ -4,6 +4,8 @@
 //  - start-up: an empty script, against a statically linked windowed program that only returns.
 // Runs alternate between the two programs and the best run of each counts, so load on the machine
 // slows both alike.
+#include "../LongScript.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -117,22 +119,10 @@ std::vector<double> BestTimes(const std::vector<std::wstring>& commandLines, int
 // A script in the program's format: UTF-16 with a byte order mark, lines ended by CR LF.
 bool WriteScript(const std::wstring& path, int lineCount)
 {
-    static const wchar_t* const group[] = {
-        L"#comment line",
-        L"unknown-command|b=2|a=1|path=C%3A%5Cx",
-        L"done|result=success|c=3",
-        L"if-not-background",
-        L"install|package=Setup.msi|ui-level=basic",
-        L"if-installed|upgrade-code={00000000-0000-0000-0000-000000000000}",
-        L"end-if",
-        L"end-if",
-        L"end-if",
-        L"sleep|seconds=1",
-    };
     std::wstring text(1, wchar_t{0xFEFF});
     for (int i = 0; i < lineCount; ++i)
     {
-        text += group[i % 10];
+        text += LongScriptLine(i);
         text += L"\r\n";
     }
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -207,10 +197,11 @@ int main()
         }
         else
         {
-            std::printf("processor, %d lines: this build %.0f lines/s, older build %.0f lines/s, time ratio %.2f "
-                        "(target at most 1.00)\n",
-                        ScriptLineCount, ScriptLineCount / processor[0], ScriptLineCount / processor[1],
-                        processor[0] / processor[1]);
+            std::printf(
+                "processor, %d lines: this build %.0f lines/s, older build %.0f lines/s, time ratio %.2f "
+                "(target at most 1.00)\n",
+                ScriptLineCount, ScriptLineCount / processor[0], ScriptLineCount / processor[1],
+                processor[0] / processor[1]);
         }
     }
     ::DeleteFileW(emptyScript.c_str());

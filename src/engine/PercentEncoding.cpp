@@ -1,5 +1,7 @@
 #include "engine/PercentEncoding.h"
 
+#include "platform/HexDigits.h"
+
 namespace
 {
 bool NeedsEscape(wchar_t c)
@@ -7,24 +9,13 @@ bool NeedsEscape(wchar_t c)
     return c < 0x20 || c == L'%' || c == L'=' || c == L'|';
 }
 
-int HexValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
-
 // The byte of a complete escape "%XX" at position, or -1.
 int EscapedByteAt(std::wstring_view text, size_t position)
 {
     if (position + 2 >= text.size() || text[position] != L'%')
         return -1;
-    const int high = HexValue(text[position + 1]);
-    const int low = HexValue(text[position + 2]);
+    const int high = HexDigitValue(text[position + 1]);
+    const int low = HexDigitValue(text[position + 2]);
     if (high < 0 || low < 0)
         return -1;
     return high * 16 + low;

@@ -1,5 +1,7 @@
 #include "platform/Sha256.h"
 
+#include "platform/HexDigits.h"
+
 #include <wincrypt.h>
 
 #include <vector>
@@ -72,17 +74,6 @@ class Sha256Hash
   private:
     HCRYPTHASH m_hash = 0;
 };
-
-int HexDigitValue(wchar_t c)
-{
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    return -1;
-}
 } // namespace
 
 std::optional<Sha256Digest> Sha256OfBytes(const void* data, size_t size)

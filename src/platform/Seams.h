@@ -1,7 +1,3 @@
-// NOTE FROM THE LEAD (delete this comment): your brief left out the common rules. Read
-// /work/brief-common.md now and follow it: confidentiality, tests, style, worktree, the shared compiler
-// cache (source /work/ccache.env before building), do not run the whole suite more than once, report by 10:35
-// UTC.
 #pragma once
 // Test seams: the few outcomes Wine cannot produce, or that must never happen to a test session. Each
 // seam stands in front of the one call it replaces; its caller asks the seam first and makes the real

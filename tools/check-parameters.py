@@ -69,7 +69,7 @@ def matching_brace(text, start):
 def declared_lists():
     text = (src / "commands" / "CommandParameters.h").read_text(encoding="utf-8")
     lists = {}
-    for name, body in re.findall(r"inline constexpr ParameterSpec (\w+)\[\] = \{(.*?)\n\};", text, re.DOTALL):
+    for name, body in re.findall(r"inline constexpr ParameterDeclaration (\w+)\[\] = \{(.*?)\n\};", text, re.DOTALL):
         lists[name] = set(re.findall(r"\{\s*Params::(\w+)", body))
     return lists
 

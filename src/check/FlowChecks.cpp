@@ -152,8 +152,8 @@ class FlowWalk
     {
         for (const auto& [name, value] : line.Fields())
         {
-            const ParameterSpec* spec = FindParameter(row.parameters, name);
-            if (spec == nullptr || spec->kind != ParameterKind::Path || !value.starts_with(L'%'))
+            const ParameterDeclaration* declared = FindParameter(row.parameters, name);
+            if (declared == nullptr || declared->kind != ParameterKind::Path || !value.starts_with(L'%'))
                 continue;
             const size_t close = value.find(L'%', 1);
             if (close == std::wstring::npos)

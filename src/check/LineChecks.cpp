@@ -90,11 +90,11 @@ void CheckField(const SourceLine& line, const LineField& field, const CommandRow
                                        L"' is none of \"success\", \"failure\", \"repeat\"; the line runs"});
         return;
     }
-    const ParameterSpec* spec = FindParameter(row.parameters, field.name);
-    if (spec == nullptr)
+    const ParameterDeclaration* declared = FindParameter(row.parameters, field.name);
+    if (declared == nullptr)
     {
         std::vector<std::wstring> names{Params::Result};
-        for (const ParameterSpec& parameter : row.parameters)
+        for (const ParameterDeclaration& parameter : row.parameters)
             names.emplace_back(parameter.use == ParameterUse::Numbered ? std::wstring(parameter.name) + L"1"
                                                                        : std::wstring(parameter.name));
         diagnostics.push_back({line.number, field.column, DiagnosticCode::UnknownParameter,
@@ -104,10 +104,10 @@ void CheckField(const SourceLine& line, const LineField& field, const CommandRow
     }
     if (field.value.empty())
         return;
-    const std::wstring problem = KindProblem(spec->kind, field.value);
+    const std::wstring problem = KindProblem(declared->kind, field.value);
     if (!problem.empty())
         diagnostics.push_back({line.number, field.valueColumn, DiagnosticCode::WrongKindOfValue,
-                               L"'" + field.name + L"' (" + KindName(spec->kind) + L"): " + problem});
+                               L"'" + field.name + L"' (" + KindName(declared->kind) + L"): " + problem});
 }
 } // namespace
 
@@ -116,9 +116,9 @@ bool IsCommentLine(const std::wstring& text)
     return ScriptLine(text).Command().starts_with(Commands::CommentMark);
 }
 
-const ParameterSpec* FindParameter(ParameterList parameters, const std::wstring& name)
+const ParameterDeclaration* FindParameter(ParameterList parameters, const std::wstring& name)
 {
-    for (const ParameterSpec& parameter : parameters)
+    for (const ParameterDeclaration& parameter : parameters)
     {
         if (parameter.use == ParameterUse::Numbered
                 ? name.starts_with(parameter.name) &&
@@ -173,7 +173,7 @@ void CheckLine(const SourceLine& line, CommandTableView table, std::vector<Diagn
                                    L"'" + field.name + L"' is given more than once; the last value counts"});
         CheckField(line, field, *row, diagnostics);
     }
-    for (const ParameterSpec& parameter : row->parameters)
+    for (const ParameterDeclaration& parameter : row->parameters)
     {
         if (parameter.use == ParameterUse::Required && parsed.Get(parameter.name).empty())
             diagnostics.push_back(

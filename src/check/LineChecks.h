@@ -14,4 +14,4 @@ void CheckLine(const SourceLine& line, CommandTableView table, std::vector<Diagn
 
 // The declaration of a parameter name in a row (a numbered one matches its name followed by 1, 2, ...),
 // or null.
-const ParameterSpec* FindParameter(ParameterList parameters, const std::wstring& name);
+const ParameterDeclaration* FindParameter(ParameterList parameters, const std::wstring& name);

@@ -49,7 +49,7 @@ std::wstring Code(const std::wstring& text)
     return L"`" + text + L"`";
 }
 
-std::wstring UseText(const ParameterSpec& parameter)
+std::wstring UseText(const ParameterDeclaration& parameter)
 {
     switch (parameter.use)
     {
@@ -85,7 +85,7 @@ void AppendCommand(std::wstring& text, const CommandRow& row)
     else
     {
         text += L"| Parameter | Kind | Use | Default |\n|---|---|---|---|\n";
-        for (const ParameterSpec& parameter : row.parameters)
+        for (const ParameterDeclaration& parameter : row.parameters)
         {
             const std::wstring name = parameter.use == ParameterUse::Numbered
                                           ? std::wstring(parameter.name) + L"N"

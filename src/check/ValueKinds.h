@@ -1,7 +1,7 @@
 #pragma once
 // The kinds of parameter values: their names in the reference and the test a value must pass.
 
-#include "engine/ParameterSpec.h"
+#include "engine/ParameterDeclaration.h"
 
 #include <string>
 

@@ -4,14 +4,14 @@
 // list does not declare; the script checker and the script reference are made from these lists.
 
 #include "engine/Keywords.h"
-#include "engine/ParameterSpec.h"
+#include "engine/ParameterDeclaration.h"
 
 namespace CommandParameters
 {
 using Kind = ParameterKind;
 using Use = ParameterUse;
 
-inline constexpr ParameterSpec Abort[] = {
+inline constexpr ParameterDeclaration Abort[] = {
     {Params::Force, Kind::YesNo},
     {Params::IfBackground, Kind::YesNo},
     {Params::IfRegistryCheck, Kind::YesNo},
@@ -28,7 +28,7 @@ inline constexpr ParameterSpec Abort[] = {
     {Params::Icon, Kind::IconWord},
 };
 
-inline constexpr ParameterSpec Alert[] = {
+inline constexpr ParameterDeclaration Alert[] = {
     {Params::Message, Kind::Text},
     {Params::MessageIdMessage, Kind::MessageId},
     {Params::Title, Kind::Text},
@@ -45,18 +45,18 @@ inline constexpr ParameterSpec Alert[] = {
     {Params::CompareAsVersion, Kind::YesNo},
 };
 
-inline constexpr ParameterSpec CheckIfLtsVersion[] = {
+inline constexpr ParameterDeclaration CheckIfLtsVersion[] = {
     {Params::Version, Kind::Version, Use::Required},
     {Params::LtsScriptUrl, Kind::Uri, Use::Required},
     {Params::LtsScriptSha256, Kind::Sha256Digest},
 };
 
-inline constexpr ParameterSpec InstalledCheck[] = {
+inline constexpr ParameterDeclaration InstalledCheck[] = {
     {Params::UpgradeCode, Kind::Guid},
     {Params::Version, Kind::Version, Use::Required},
 };
 
-inline constexpr ParameterSpec RegistryCheck[] = {
+inline constexpr ParameterDeclaration RegistryCheck[] = {
     {Params::RegistryPath, Kind::RegistryPath, Use::Required},
     {Params::RegistryValueName, Kind::Text},
     {Params::RegistryValueData, Kind::Text},
@@ -65,11 +65,11 @@ inline constexpr ParameterSpec RegistryCheck[] = {
     {Params::CompareAsVersion, Kind::YesNo},
 };
 
-inline constexpr ParameterSpec Reboot[] = {
+inline constexpr ParameterDeclaration Reboot[] = {
     {Params::Force, Kind::YesNo},
 };
 
-inline constexpr ParameterSpec RequiresElevation[] = {
+inline constexpr ParameterDeclaration RequiresElevation[] = {
     {Params::Force, Kind::YesNo},
     {Params::Title, Kind::Text},
     {Params::MessageIdTitle, Kind::MessageId},
@@ -77,7 +77,7 @@ inline constexpr ParameterSpec RequiresElevation[] = {
     {Params::MessageIdMessage, Kind::MessageId},
 };
 
-inline constexpr ParameterSpec Execute[] = {
+inline constexpr ParameterDeclaration Execute[] = {
     {Params::Program, Kind::Path, Use::Required},
     {Params::Arg, Kind::Text, Use::Numbered},
     {Params::ArgQuoted, Kind::Text, Use::Numbered},
@@ -98,20 +98,20 @@ inline constexpr ParameterSpec Execute[] = {
     {Params::Sha256, Kind::Sha256Digest},
 };
 
-inline constexpr ParameterSpec Wait[] = {
+inline constexpr ParameterDeclaration Wait[] = {
     {Params::Seconds, Kind::WholeNumber},
     {Params::ProcessId, Kind::WholeNumber},
     {Params::ProcessName, Kind::Text},
     {Params::LifeSpan, Kind::WholeNumber},
 };
 
-inline constexpr ParameterSpec EnableMsiLog[] = {
+inline constexpr ParameterDeclaration EnableMsiLog[] = {
     {Params::LogMode, Kind::WholeNumber, Use::Required},
     {Params::FilePath, Kind::Path, Use::Required},
     {Params::Force, Kind::YesNo},
 };
 
-inline constexpr ParameterSpec Install[] = {
+inline constexpr ParameterDeclaration Install[] = {
     {Params::Package, Kind::Path, Use::Required},
     {Params::CommandLine, Kind::Text},
     {Params::UiLevel, Kind::InstallerUi, Use::Optional, L"basic"},
@@ -130,18 +130,18 @@ inline constexpr ParameterSpec Install[] = {
     {Params::MsiResult, Kind::ExitCode, Use::WrittenBack},
 };
 
-inline constexpr ParameterSpec ReadRegistryInstallDirectory[] = {
+inline constexpr ParameterDeclaration ReadRegistryInstallDirectory[] = {
     {Params::RegistryPath, Kind::RegistryPath, Use::Required},
     {Params::RegistryValueName, Kind::Text},
 };
 
-inline constexpr ParameterSpec ReadRegistryInstalledVersion[] = {
+inline constexpr ParameterDeclaration ReadRegistryInstalledVersion[] = {
     {Params::RegistryPath, Kind::RegistryPath, Use::Required},
     {Params::RegistryValueName, Kind::Text},
     {Params::UpgradeCode, Kind::Guid},
 };
 
-inline constexpr ParameterSpec Reinstall[] = {
+inline constexpr ParameterDeclaration Reinstall[] = {
     {Params::ProductCode, Kind::Guid},
     {Params::UpgradeCode, Kind::Guid},
     {Params::UiLevel, Kind::InstallerUi, Use::Optional, L"basic"},
@@ -154,7 +154,7 @@ inline constexpr ParameterSpec Reinstall[] = {
     {Params::MsiResult, Kind::ExitCode, Use::WrittenBack},
 };
 
-inline constexpr ParameterSpec Uninstall[] = {
+inline constexpr ParameterDeclaration Uninstall[] = {
     {Params::ProductCode, Kind::Guid},
     {Params::UpgradeCode, Kind::Guid},
     {Params::CommandLine, Kind::Text},
@@ -169,21 +169,21 @@ inline constexpr ParameterSpec Uninstall[] = {
     {Params::MsiResult, Kind::ExitCode, Use::WrittenBack},
 };
 
-inline constexpr ParameterSpec CopyFileCommand[] = {
+inline constexpr ParameterDeclaration CopyFileCommand[] = {
     {Params::Source, Kind::Path, Use::Required},
     {Params::Target, Kind::Path, Use::Required},
 };
 
-inline constexpr ParameterSpec DeleteRegistryRunOnce[] = {
+inline constexpr ParameterDeclaration DeleteRegistryRunOnce[] = {
     {Params::Self, Kind::YesNo},
     {Params::RegistryValueName, Kind::Text},
 };
 
-inline constexpr ParameterSpec SetEvent[] = {
+inline constexpr ParameterDeclaration SetEvent[] = {
     {Params::Name, Kind::Name, Use::Required},
 };
 
-inline constexpr ParameterSpec StartWindowsService[] = {
+inline constexpr ParameterDeclaration StartWindowsService[] = {
     {Params::Name, Kind::Name, Use::Required},
     {Params::AbortOnFailure, Kind::YesNo},
     {Params::Message, Kind::Text},
@@ -192,19 +192,19 @@ inline constexpr ParameterSpec StartWindowsService[] = {
     {Params::IfOsVista, Kind::YesNo},
 };
 
-inline constexpr ParameterSpec ValidateFolderPermissions[] = {
+inline constexpr ParameterDeclaration ValidateFolderPermissions[] = {
     {Params::Folder, Kind::Path, Use::Required},
     {Params::Target, Kind::Text},
     {Params::Icon, Kind::IconWord},
 };
 
-inline constexpr ParameterSpec WriteRegistryDword[] = {
+inline constexpr ParameterDeclaration WriteRegistryDword[] = {
     {Params::RegistryPath, Kind::Text, Use::Required},
     {Params::RegistryValueName, Kind::Text},
     {Params::RegistryValueData, Kind::WholeNumber, Use::Required},
 };
 
-inline constexpr ParameterSpec WriteRegistryString[] = {
+inline constexpr ParameterDeclaration WriteRegistryString[] = {
     {Params::RegistryPath, Kind::Text, Use::Required},
     {Params::RegistryValueName, Kind::Text},
     {Params::Program, Kind::Path},
@@ -215,7 +215,7 @@ inline constexpr ParameterSpec WriteRegistryString[] = {
     {Params::RegistryValueData, Kind::Text},
 };
 
-inline constexpr ParameterSpec WriteRegistryRunOnce[] = {
+inline constexpr ParameterDeclaration WriteRegistryRunOnce[] = {
     {Params::Self, Kind::YesNo},
     {Params::Program, Kind::Path},
     {Params::Arg, Kind::Text, Use::Numbered},
@@ -223,7 +223,7 @@ inline constexpr ParameterSpec WriteRegistryRunOnce[] = {
     {Params::RegistryValueName, Kind::Text, Use::Optional, Words::PavexSetup},
 };
 
-inline constexpr ParameterSpec Download[] = {
+inline constexpr ParameterDeclaration Download[] = {
     {Params::Uri, Kind::Uri, Use::Required},
     {Params::FilePath, Kind::Path, Use::Required},
     {Params::Name, Kind::Text},
@@ -235,11 +235,11 @@ inline constexpr ParameterSpec Download[] = {
     {Params::Sha256, Kind::Sha256Digest},
 };
 
-inline constexpr ParameterSpec Self[] = {
+inline constexpr ParameterDeclaration Self[] = {
     {Params::Uri, Kind::Uri},
 };
 
-inline constexpr ParameterSpec SetSpecialFolderPaths[] = {
+inline constexpr ParameterDeclaration SetSpecialFolderPaths[] = {
     {Params::SpecialFolderName, Kind::Name},
     {Params::FilePath, Kind::Path},
     {Params::CopyJobId, Kind::Guid},

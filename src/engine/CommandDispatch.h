@@ -5,7 +5,7 @@
 // command.
 
 #include "engine/ExitCodes.h"
-#include "engine/ParameterSpec.h"
+#include "engine/ParameterDeclaration.h"
 
 #include <span>
 #include <string>

@@ -34,7 +34,7 @@ enum class ParameterUse : unsigned char
     WrittenBack, // written by the command into its line; a script does not give it
 };
 
-struct ParameterSpec
+struct ParameterDeclaration
 {
     const wchar_t* name;
     ParameterKind kind;
@@ -42,4 +42,4 @@ struct ParameterSpec
     const wchar_t* defaultValue = nullptr; // shown in the reference; null: empty or none
 };
 
-using ParameterList = std::span<const ParameterSpec>;
+using ParameterList = std::span<const ParameterDeclaration>;

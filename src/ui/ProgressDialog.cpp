@@ -1,10 +1,7 @@
 #include "ui/ProgressDialog.h"
 
 #include "logging/Log.h"
-#include "platform/BitsJob.h"
-#include "platform/ComPtr.h"
 #include "platform/SystemLibrary.h"
-#include "reporting/Errors.h"
 #include "resource.h"
 #include "ui/DownloadProgress.h"
 #include "ui/MessageIds.h"
@@ -14,7 +11,6 @@
 
 namespace
 {
-
 constexpr wchar_t Category[] = L"ProgressDialog";
 
 constexpr UINT_PTR kPollTimer = 1;
@@ -36,24 +32,17 @@ void RegisterProgressBarClass()
         LOG_ERROR(Category, L"The progress bar class could not be registered.");
 }
 
-std::wstring FileText(IBackgroundCopyJob* job)
+std::wstring FileText(const std::wstring& name)
 {
     std::wstring text = LocalizedStringFromResources(MessageDownloadingFile);
-    CoTaskMemText name;
-    if (SUCCEEDED(job->GetDisplayName(name.Put())))
-    {
-        const size_t at = text.find(kFileNamePlaceholder);
-        if (at != std::wstring::npos)
-            text.replace(at, std::size(kFileNamePlaceholder) - 1, name.OrEmpty());
-    }
+    const size_t at = text.find(kFileNamePlaceholder);
+    if (at != std::wstring::npos)
+        text.replace(at, std::size(kFileNamePlaceholder) - 1, name);
     return text;
 }
 } // namespace
 
-CProgressDlg::CProgressDlg(IBackgroundCopyJob* job, ProgressDialogLink* link)
-    : ModalDialog(IDD_PROGRESS), m_job(job), m_link(link)
-{
-}
+CProgressDlg::CProgressDlg(DownloadControl& download) : ModalDialog(IDD_PROGRESS), m_download(download) {}
 
 void CProgressDlg::Run()
 {
@@ -71,18 +60,14 @@ bool CProgressDlg::OnMessage(UINT message, WPARAM wParam, LPARAM, INT_PTR& resul
         OnInitDialog();
         result = TRUE;
         return true;
-    case WM_COPYJOB_PROGRESS:
-        LOG_DEBUG(Category, L"OnProgress");
-        OnJobChanged();
-        return true;
-    case WM_COPYJOB_DONE:
-        LOG_DEBUG(Category, L"OnDone");
-        OnJobChanged();
+    case WM_DOWNLOAD_CHANGED:
+        LOG_DEBUG(Category, L"OnDownloadChanged");
+        OnDownloadChanged();
         return true;
     case WM_TIMER:
         if (wParam != kPollTimer)
             return false;
-        OnJobChanged();
+        OnDownloadChanged();
         return true;
     case WM_COMMAND:
         if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
@@ -100,15 +85,14 @@ void CProgressDlg::OnInitDialog()
     CenterInWorkArea();
     SetWindowTextW(Window(), LocalizedStringFromResources(MessageSetupTitle).c_str());
     SetDlgItemTextW(Window(), IDC_PROGRESS_TITLE, LocalizedStringFromResources(MessageDownloadWait).c_str());
-    m_fileText = FileText(m_job);
+    m_fileText = FileText(m_download.DisplayName());
     SetDlgItemTextW(Window(), IDC_PROGRESS_FILE, m_fileText.c_str());
     SetDlgItemTextW(Window(), IDCANCEL, LocalizedStringFromResources(MessageCancelButton).c_str());
     SendDlgItemMessageW(Window(), IDC_PROGRESS_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, ProgressBarRange));
-    m_link->SetDialogWindow(Window());
     SetForegroundWindow(Window());
     try
     {
-        CHECK_HRESULT(ResumeUnlessUnderWay(m_job));
+        m_download.DialogOpened(Window());
     }
     catch (...)
     {
@@ -117,48 +101,31 @@ void CProgressDlg::OnInitDialog()
         return;
     }
     SetTimer(Window(), kPollTimer, kPollIntervalMs, nullptr);
-    OnJobChanged(); // a job taken over may already be far along, or done
+    OnDownloadChanged(); // a download taken over may already be far along, or done
 }
 
-// Notifications and the timer meet here: the job's own state decides.
-void CProgressDlg::OnJobChanged()
+// Notifications and the timer meet here: the download's own reading decides.
+void CProgressDlg::OnDownloadChanged()
 {
     if (m_asking)
         return;
-    BG_JOB_STATE state = BG_JOB_STATE_ERROR;
-    if (FAILED(m_job->GetState(&state)))
-    {
-        Finish(); // the job or BITS is gone: the caller reads the job and reports
-        return;
-    }
-    switch (state)
-    {
-    case BG_JOB_STATE_TRANSFERRED:
-        m_job->Complete(); // the transferred notification may have been lost
+    const DownloadReading reading = m_download.Read();
+    if (reading.ended)
         Finish();
-        return;
-    case BG_JOB_STATE_ACKNOWLEDGED:
-    case BG_JOB_STATE_ERROR:
-    case BG_JOB_STATE_CANCELLED:
-        Finish();
-        return;
-    default:
-        ShowProgress();
-        return;
-    }
+    else
+        ShowProgress(reading);
 }
 
-void CProgressDlg::ShowProgress()
+void CProgressDlg::ShowProgress(const DownloadReading& reading)
 {
-    BG_JOB_PROGRESS progress{};
-    if (FAILED(m_job->GetProgress(&progress)) || !IsDownloadSizeKnown(progress.BytesTotal))
+    if (!IsDownloadSizeKnown(reading.total))
         return; // the template text and an empty bar until the size is known
-    const std::uint64_t perMille = ProgressPerMille(progress.BytesTransferred, progress.BytesTotal);
+    const std::uint64_t perMille = ProgressPerMille(reading.transferred, reading.total);
     if (perMille == m_shownPerMille)
         return;
     m_shownPerMille = perMille;
     const std::wstring size = DownloadSizeText(LocalizedStringFromResources(MessageDownloadSize),
-                                               progress.BytesTransferred, progress.BytesTotal);
+                                               reading.transferred, reading.total);
     SetDlgItemTextW(Window(), IDC_PROGRESS_SIZE, size.c_str());
     SendDlgItemMessageW(Window(), IDC_PROGRESS_BAR, PBM_SETPOS, static_cast<WPARAM>(perMille), 0);
 }
@@ -166,7 +133,7 @@ void CProgressDlg::ShowProgress()
 void CProgressDlg::OnCancel()
 {
     LOG_DEBUG(Category, L"OnCancel");
-    m_job->Suspend();
+    m_download.CancelAsked();
     m_asking = true;
     const int answer =
         PavexMessageBox(LocalizedStringFromResources(MessageCancelTitle),
@@ -175,19 +142,18 @@ void CProgressDlg::OnCancel()
     if (answer == IDYES)
     {
         LOG_INFO(L"OnCancel", L"Cancel download dialog displayed, user chose to abort.");
-        m_link->SetDialogWindow(nullptr);
-        m_job->Cancel();
+        m_download.CancelAnswered(true);
         Finish();
         return;
     }
     LOG_INFO(L"OnCancel", L"Cancel download dialog displayed, user declined to abort.");
-    m_job->Resume();
-    OnJobChanged();
+    m_download.CancelAnswered(false);
+    OnDownloadChanged();
 }
 
 void CProgressDlg::Finish()
 {
-    m_link->SetDialogWindow(nullptr);
+    m_download.DialogClosed();
     KillTimer(Window(), kPollTimer);
     End(0);
 }

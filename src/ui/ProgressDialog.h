@@ -1,39 +1,24 @@
 #pragma once
 // The download progress dialog (template 128): the file, a bar in per mille and the size in megabytes
-// of one BITS job. It starts the job when it opens and closes when the job is transferred, failed or
-// cancelled. The job's notifications post to it while it is open, and it also reads the job's state
-// itself on a timer, since a notification may never come (or came before the window existed).
+// of one download. It acts on no job: it tells the download when it opens and closes, reads it on a timer
+// and whenever the download posts a change (a notification may never come, or come before the window
+// existed), and reports the user's cancel. It closes once a reading says the download has ended.
 
+#include "ui/DownloadControl.h"
 #include "ui/ModalDialog.h"
-
-#include <bits.h>
 
 #include <cstdint>
 #include <exception>
 #include <string>
 
-// Posted by the job's notifications; the dialog reads the 64-bit counts from the job itself.
-inline constexpr UINT WM_COPYJOB_PROGRESS = WM_APP + 1000;
-inline constexpr UINT WM_COPYJOB_DONE = WM_APP + 1001;
-
-// The notification side: told the dialog's window when it opens, and null when it closes.
-class ProgressDialogLink
-{
-  public:
-    virtual void SetDialogWindow(HWND window) = 0;
-
-  protected:
-    ~ProgressDialogLink() = default;
-};
-
 class CProgressDlg : public ModalDialog
 {
   public:
-    // The job and the link are not owned; both outlive the dialog.
-    CProgressDlg(IBackgroundCopyJob* job, ProgressDialogLink* link);
+    // The download is not owned; it outlives the dialog.
+    explicit CProgressDlg(DownloadControl& download);
 
-    // Runs the dialog modally. An error raised while starting the job ends the dialog and is raised
-    // again here.
+    // Runs the dialog modally. An error raised while starting the download ends the dialog and is
+    // raised again here.
     void Run();
 
   protected:
@@ -41,15 +26,14 @@ class CProgressDlg : public ModalDialog
 
   private:
     void OnInitDialog();
-    void OnJobChanged();
-    void ShowProgress();
+    void OnDownloadChanged();
+    void ShowProgress(const DownloadReading& reading);
     void OnCancel();
     void Finish();
 
-    IBackgroundCopyJob* m_job;
-    ProgressDialogLink* m_link;
+    DownloadControl& m_download;
     std::wstring m_fileText;
-    bool m_asking = false; // the cancel question is open: the job is suspended, nothing ends the dialog
+    bool m_asking = false; // the cancel question is open: the download is paused, nothing ends the dialog
     std::uint64_t m_shownPerMille = ~std::uint64_t{0};
     std::exception_ptr m_startError;
 };

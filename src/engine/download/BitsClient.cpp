@@ -219,7 +219,7 @@ ComPtr<IBackgroundCopyJob> BitsClient::TakeOverBackgroundJob(const std::wstring&
             Category,
             L"Existing copy job is running, setting priority to foreground and displaying progress dialog.");
         CHECK_HRESULT(job->SetPriority(BG_JOB_PRIORITY_FOREGROUND));
-        RunProgressDialog(job.Get());
+        RunWithProgressDialog(job.Get());
     }
     return job;
 }
@@ -234,7 +234,7 @@ ComPtr<IBackgroundCopyJob> BitsClient::RunForeground(const std::wstring& uri, co
     LOG_INFO(Category, L"Creating BITS job with foreground priority.");
     ComPtr<IBackgroundCopyJob> job = CreateJob(uri, displayName, targetPath, jobId);
     CHECK_HRESULT(job->SetPriority(BG_JOB_PRIORITY_FOREGROUND));
-    RunProgressDialog(job.Get());
+    RunWithProgressDialog(job.Get());
     return job;
 }
 
@@ -253,32 +253,110 @@ void BitsClient::CancelBackgroundCopyJobs()
     }
 }
 
-void RunProgressDialog(IBackgroundCopyJob* job)
+void BitsClient::RunWithProgressDialog(IBackgroundCopyJob* job)
 {
     constexpr wchar_t Category[] = L"RunProgressDialog";
-    const ComPtr<CCopyJobNotification> notification = MakeCopyJobNotification();
+    m_foreground = job;
+    const ComPtr<CCopyJobNotification> notification = MakeCopyJobNotification(*this);
+    // Ends the reports however the dialog ends, also when starting the job raised an error.
+    struct Reports
+    {
+        BitsClient& client;
+        CCopyJobNotification& notification;
+        bool attached = false;
+        ~Reports()
+        {
+            notification.Disconnect();
+            if (attached)
+                client.m_foreground->SetNotifyInterface(nullptr);
+            client.m_foreground = nullptr;
+        }
+    } reports{*this, *notification.Get()};
+
     const HRESULT attached =
         job->SetNotifyInterface(static_cast<IBackgroundCopyCallback*>(notification.Get()));
-    if (FAILED(attached))
-    {
+    reports.attached = SUCCEEDED(attached);
+    if (!reports.attached)
         LOG_ERROR(Category, L"Failed to set the notify interface on the BITS job, result 0x%08X.",
                   static_cast<unsigned>(attached));
-        return;
-    }
-    // Detaches the notification however the dialog ends, also when starting the job raised an error.
-    struct Detach
-    {
-        IBackgroundCopyJob* job;
-        ~Detach() { job->SetNotifyInterface(nullptr); }
-    } detach{job};
-    const HRESULT flagged =
-        job->SetNotifyFlags(BG_NOTIFY_JOB_TRANSFERRED | BG_NOTIFY_JOB_ERROR | BG_NOTIFY_JOB_MODIFICATION);
-    if (FAILED(flagged))
-    {
+    else if (const HRESULT flagged = job->SetNotifyFlags(BG_NOTIFY_JOB_TRANSFERRED | BG_NOTIFY_JOB_ERROR |
+                                                         BG_NOTIFY_JOB_MODIFICATION);
+             FAILED(flagged))
         LOG_ERROR(Category, L"Failed to set the notify flags on the BITS job, result 0x%08X.",
                   static_cast<unsigned>(flagged));
+    // Without notifications the dialog's own readings follow the job to its end.
+    CProgressDlg dialog(*this);
+    dialog.Run();
+}
+
+std::wstring BitsClient::DisplayName()
+{
+    CoTaskMemText name;
+    return SUCCEEDED(m_foreground->GetDisplayName(name.Put())) ? std::wstring(name.OrEmpty())
+                                                               : std::wstring();
+}
+
+void BitsClient::DialogOpened(HWND dialog)
+{
+    m_dialog = dialog;
+    CHECK_HRESULT(ResumeUnlessUnderWay(m_foreground));
+}
+
+void BitsClient::DialogClosed()
+{
+    m_dialog = nullptr;
+}
+
+void BitsClient::JobChanged()
+{
+    if (m_dialog != nullptr)
+        PostMessageW(m_dialog, WM_DOWNLOAD_CHANGED, 0, 0);
+}
+
+DownloadReading BitsClient::Read()
+{
+    DownloadReading reading;
+    BG_JOB_STATE state = BG_JOB_STATE_ERROR;
+    if (FAILED(m_foreground->GetState(&state)))
+    {
+        reading.ended = true; // the job or BITS is gone: the caller reads the job and reports
+        return reading;
+    }
+    switch (state)
+    {
+    case BG_JOB_STATE_TRANSFERRED:
+        m_foreground->Complete();
+        reading.ended = true;
+        return reading;
+    case BG_JOB_STATE_ACKNOWLEDGED:
+    case BG_JOB_STATE_ERROR:
+    case BG_JOB_STATE_CANCELLED:
+        reading.ended = true;
+        return reading;
+    default:
+        break;
+    }
+    BG_JOB_PROGRESS progress{};
+    if (SUCCEEDED(m_foreground->GetProgress(&progress)))
+    {
+        reading.transferred = progress.BytesTransferred;
+        reading.total = progress.BytesTotal;
+    }
+    return reading;
+}
+
+void BitsClient::CancelAsked()
+{
+    m_foreground->Suspend();
+}
+
+void BitsClient::CancelAnswered(bool cancel)
+{
+    if (!cancel)
+    {
+        m_foreground->Resume();
         return;
     }
-    CProgressDlg dialog(job, notification.Get());
-    dialog.Run();
+    m_dialog = nullptr; // its notification must not reach the closing dialog
+    m_foreground->Cancel();
 }

@@ -2,15 +2,18 @@
 // Downloads of single files through BITS, one client per run: foreground downloads behind the progress
 // dialog, background downloads left to BITS, and the takeover of a background job by a later
 // foreground download of the same URI. Jobs outlive the process; their IDs go back to the caller.
+// The client alone acts on a job (resumes, suspends, completes, cancels): the progress dialog and the
+// job's notification report to it.
 
 #include "platform/ComPtr.h"
+#include "ui/DownloadControl.h"
 
 #include <bits.h>
 
 #include <map>
 #include <string>
 
-class BitsClient
+class BitsClient : private DownloadControl
 {
   public:
     // True when the file is in place (foreground) or under way (background); false after the failure was
@@ -23,7 +26,22 @@ class BitsClient
     // Cancels the background jobs of this run.
     void CancelBackgroundCopyJobs();
 
+    // Runs a foreground job to its end behind the progress dialog: starts it, follows it through its
+    // notification or, when that cannot be attached, by reading it on the dialog's timer alone, completes
+    // it once transferred and cancels it when the user confirms. An error raised while starting the job
+    // is raised again.
+    void RunWithProgressDialog(IBackgroundCopyJob* job);
+
   private:
+    // DownloadControl: the dialog's and the notification's reports on the foreground job.
+    std::wstring DisplayName() override;
+    void DialogOpened(HWND dialog) override;
+    void DialogClosed() override;
+    void JobChanged() override;
+    DownloadReading Read() override;
+    void CancelAsked() override;
+    void CancelAnswered(bool cancel) override;
+
     ComPtr<IBackgroundCopyJob> StartBackground(const std::wstring& uri, const std::wstring& displayName,
                                                const std::wstring& targetPath, std::wstring& jobId);
     ComPtr<IBackgroundCopyJob> RunForeground(const std::wstring& uri, const std::wstring& displayName,
@@ -37,11 +55,9 @@ class BitsClient
 
     ComPtr<IBackgroundCopyManager> m_manager;
     std::map<std::wstring, std::wstring> m_backgroundJobs; // source URI -> job ID
+    IBackgroundCopyJob* m_foreground = nullptr;            // the job behind the dialog, while it runs
+    HWND m_dialog = nullptr;                               // the dialog's window, while it is open
 };
-
-// Attaches a notification to the job, shows the progress dialog until the job is done, failed or
-// cancelled, and detaches it again. An error raised while starting the job is raised again.
-void RunProgressDialog(IBackgroundCopyJob* job);
 
 // Deletes the file at a download's target path, read-only or not (a file left from an earlier attempt
 // would make BITS fail; a refused download leaves none). A folder is left alone; a failure is logged.

@@ -1,7 +1,6 @@
 #include "engine/download/CopyJobNotification.h"
 
 #include "logging/Log.h"
-#include "ui/DownloadProgress.h"
 
 namespace
 {
@@ -55,10 +54,10 @@ void LogJobState(BG_JOB_STATE state)
 }
 } // namespace
 
-ComPtr<CCopyJobNotification> MakeCopyJobNotification()
+ComPtr<CCopyJobNotification> MakeCopyJobNotification(DownloadControl& download)
 {
     // A COM object owns itself through its reference count: Release deletes it.
-    return ComPtr<CCopyJobNotification>::Share(new CCopyJobNotification());
+    return ComPtr<CCopyJobNotification>::Share(new CCopyJobNotification(download));
 }
 
 HRESULT STDMETHODCALLTYPE CCopyJobNotification::QueryInterface(REFIID interfaceId, void** object)
@@ -88,13 +87,12 @@ ULONG STDMETHODCALLTYPE CCopyJobNotification::Release()
     return static_cast<ULONG>(references);
 }
 
-HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobTransferred(IBackgroundCopyJob* job)
+HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobTransferred(IBackgroundCopyJob*)
 {
-    if (m_dialog == nullptr)
+    if (m_download == nullptr)
         return S_OK;
-    LOG_DEBUG(Category, L"Job transferred notification received, posting done message to the dialog.");
-    PostMessageW(m_dialog, WM_COPYJOB_DONE, 0, 0);
-    job->Complete();
+    LOG_DEBUG(Category, L"Job transferred notification received.");
+    m_download->JobChanged();
     return S_OK;
 }
 
@@ -106,37 +104,18 @@ HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobError(IBackgroundCopyJob* job
     error->GetErrorDescription(ThreadLanguage(), description.Put());
     LOG_ERROR(Category, L"Job error notification received, job '%s', error '%s'.", name.OrEmpty(),
               description.OrEmpty());
-    if (m_dialog != nullptr)
-        PostMessageW(m_dialog, WM_COPYJOB_DONE, 0, 0);
+    if (m_download != nullptr)
+        m_download->JobChanged();
     return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CCopyJobNotification::JobModification(IBackgroundCopyJob* job, DWORD)
 {
-    if (m_dialog == nullptr)
+    if (m_download == nullptr)
         return S_OK;
     BG_JOB_STATE state = BG_JOB_STATE_ERROR;
-    if (FAILED(job->GetState(&state)))
-        return S_OK;
-    LogJobState(state);
-    if (state == BG_JOB_STATE_CANCELLED)
-    {
-        PostMessageW(m_dialog, WM_COPYJOB_DONE, 0, 0);
-        return S_OK;
-    }
-    if (state != BG_JOB_STATE_TRANSFERRING)
-        return S_OK;
-    BG_JOB_PROGRESS progress{};
-    if (FAILED(job->GetProgress(&progress)))
-        return S_OK;
-    const std::uint64_t perMille = ProgressPerMille(progress.BytesTransferred, progress.BytesTotal);
-    if (perMille == m_lastPerMille)
-        return S_OK;
-    LOG_DEBUG(Category,
-              L"Job modified notification received, progress %I64u (%I64u bytes received of %I64u bytes), "
-              L"posting progress message to the dialog.",
-              perMille, progress.BytesTransferred, progress.BytesTotal);
-    PostMessageW(m_dialog, WM_COPYJOB_PROGRESS, 0, 0);
-    m_lastPerMille = perMille;
+    if (SUCCEEDED(job->GetState(&state)))
+        LogJobState(state);
+    m_download->JobChanged();
     return S_OK;
 }

@@ -1,16 +1,15 @@
 #pragma once
-// The BITS callback of a foreground job: turns the job's events into the progress dialog's messages
-// while the dialog is open, and completes the job once it is transferred. Created on the heap with a
-// reference count (MakeCopyJobNotification); BITS calls it on the main thread through COM.
+// The BITS callback of a foreground job: logs the job's events and reports each to the download that
+// owns the job, which acts on it. Created on the heap with a reference count (MakeCopyJobNotification);
+// BITS calls it on the main thread through COM, and may still call it after it was detached, so the
+// owner disconnects it first.
 
 #include "platform/ComPtr.h"
-#include "ui/ProgressDialog.h"
+#include "ui/DownloadControl.h"
 
 #include <bits.h>
 
-#include <cstdint>
-
-class CCopyJobNotification : public IBackgroundCopyCallback, public ProgressDialogLink
+class CCopyJobNotification : public IBackgroundCopyCallback
 {
   public:
     CCopyJobNotification(const CCopyJobNotification&) = delete;
@@ -26,17 +25,17 @@ class CCopyJobNotification : public IBackgroundCopyCallback, public ProgressDial
     HRESULT STDMETHODCALLTYPE JobError(IBackgroundCopyJob* job, IBackgroundCopyError* error) override;
     HRESULT STDMETHODCALLTYPE JobModification(IBackgroundCopyJob* job, DWORD reserved) override;
 
-    void SetDialogWindow(HWND window) override { m_dialog = window; }
+    // Reports nothing more from now on.
+    void Disconnect() { m_download = nullptr; }
 
   private:
-    friend ComPtr<CCopyJobNotification> MakeCopyJobNotification();
-    CCopyJobNotification() = default;
+    friend ComPtr<CCopyJobNotification> MakeCopyJobNotification(DownloadControl& download);
+    explicit CCopyJobNotification(DownloadControl& download) : m_download(&download) {}
     virtual ~CCopyJobNotification() = default;
 
     LONG m_references = 0;
-    HWND m_dialog = nullptr;
-    std::uint64_t m_lastPerMille = 0;
+    DownloadControl* m_download;
 };
 
-// A new notification object holding its first reference.
-ComPtr<CCopyJobNotification> MakeCopyJobNotification();
+// A new notification object reporting to the download, holding its first reference.
+ComPtr<CCopyJobNotification> MakeCopyJobNotification(DownloadControl& download);

@@ -46,7 +46,7 @@ void Measure(int lineCount, const std::wstring& folder)
     for (int round = 0; round < 5; ++round)
     {
         SetupEngine engine;
-        engine.background = true; // if-not-background skips its block
+        engine.process.background = true; // if-not-background skips its block
         ScriptPaths paths{input, output};
         LARGE_INTEGER start, loaded, processed;
         ::QueryPerformanceCounter(&start);

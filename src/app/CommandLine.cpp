@@ -37,7 +37,7 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
         const std::wstring name = token.substr(1);
         if (name == Switches::Elevated)
         {
-            engine.elevatedInstance = true;
+            engine.process.elevatedCopy = true;
             LOG_INFO(L"ParseCommandLine", L"Running elevated.");
         }
         else if (name == Switches::ScriptUrl)
@@ -47,13 +47,13 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
         }
         else if (name == Switches::Quiet)
         {
-            engine.quiet = true;
+            engine.process.quiet = true;
             LOG_INFO(L"ParseCommandLine",
                      L"'quiet' switch specified, Windows Installer will be run with basic UI.");
         }
         else if (name == Switches::Background)
         {
-            engine.background = true;
+            engine.process.background = true;
             LOG_INFO(L"ParseCommandLine",
                      L"'background' switch specified, if-not-background sections will be skipped and Windows "
                      L"Installer UI level will be set to 'None'.");

@@ -125,7 +125,7 @@ ExitCode RunInitialisedProcess()
             [&] { return RunSetup(*engine, GetCommandLineW(), productKeyPresent); });
     }
 
-    if (engine->rebootAtExit)
+    if (engine->outcome.restartAtExit)
         OfferRestart(returnCode);
     LOG_INFO(Category, L"Terminating module, return code %d.", returnCode);
     return returnCode;

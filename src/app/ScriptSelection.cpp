@@ -27,7 +27,7 @@ bool IsWebAddress(const std::wstring& text)
 ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
 {
     ScriptChoice choice;
-    const std::wstring& folder = engine.workingFolder;
+    const std::wstring& folder = engine.folders.working;
     std::wstring input;
     Utf8WideFormat format = LogFormatLiteral<L"No script file specified on the command line, reading from "
                                              L"downloaded update script file '%s', writing to '%s'.">();
@@ -58,7 +58,7 @@ ScriptChoice ChooseLocalOrWebScript(SetupEngine& engine, BitsClient* downloads)
     LOG_INFO(Category, L"No script specified on command line, downloading script.");
     const std::wstring url = GetResourcesString(IDS_SCRIPT_URL, L"Script URL");
     choice.returnCode = url.empty() ? ExitFail : DownloadScriptAtUrl(engine, url, choice.paths, downloads);
-    if (choice.returnCode == ExitSuccess && engine.elevatedInstance)
+    if (choice.returnCode == ExitSuccess && engine.process.elevatedCopy)
     {
         LOG_INFO(Category, L"Successfully enabled BITS service, exiting elevated instance.");
         choice.elevatedBitsSetupOnly = true;
@@ -95,7 +95,7 @@ ScriptChoice ChooseScript(SetupEngine& engine, const std::vector<std::wstring>& 
         return choice;
     }
 
-    choice.paths.input = PathExists(script) ? script : engine.workingFolder + script;
+    choice.paths.input = PathExists(script) ? script : engine.folders.working + script;
     if (elevatedCopy != nullptr)
     {
         choice.paths.output = GetTargetFilePath(

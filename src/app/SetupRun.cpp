@@ -38,7 +38,7 @@ void ChooseUiLanguage(SetupEngine& engine)
 // The first run of a user asks for the language; false when the user cancelled.
 bool AskLanguageOnFirstRun(const SetupEngine& engine, bool productKeyPresent)
 {
-    if (engine.quiet || productKeyPresent)
+    if (engine.process.quiet || productKeyPresent)
         return true;
     CLanguageDlg dialog(UiLanguage());
     if (dialog.DoModal() != IDOK)
@@ -50,10 +50,10 @@ bool AskLanguageOnFirstRun(const SetupEngine& engine, bool productKeyPresent)
 
 void WarnAboutElevationMismatch(const SetupEngine& engine)
 {
-    if (engine.elevatedInstance && !engine.processElevated)
+    if (engine.process.elevatedCopy && !engine.process.elevated)
         LOG_WARNING(Category,
                     L"The 'elevated' command line parameter was specified but the process is not elevated.");
-    else if (!engine.elevatedInstance && engine.isVista && engine.processElevated)
+    else if (!engine.process.elevatedCopy && engine.process.elevated)
         LOG_WARNING(Category,
                     L"The 'elevated' command line parameter was not specified but the process is elevated.");
 }
@@ -65,9 +65,8 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
 {
     LOG_INFO(Category, L"Initializing with command line '%s'", commandLine);
     // Start-up refuses anything older than Windows 10, so the Vista test always passes.
-    engine.isVista = true;
-    LOG_INFO(Category, L"OS is%s Vista or above.", engine.isVista ? L"" : L" not");
-    engine.processElevated = IsProcessElevated();
+    LOG_INFO(Category, L"OS is Vista or above.");
+    engine.process.elevated = IsProcessElevated();
     SetLoggingPath(engine);
     SetWorkingFolderAndModuleName(engine);
     ChooseUiLanguage(engine);
@@ -78,16 +77,16 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     // An elevated copy on a script runs only the journal its parent saved and named by its digest: a
     // copy without one (started by hand) does nothing at all.
     std::optional<ElevatedCommandLine> elevatedCopy;
-    if (engine.elevatedInstance && positional.size() > 1)
+    if (engine.process.elevatedCopy && positional.size() > 1)
     {
         elevatedCopy = ParseElevatedCommandLine(commandLine);
         if (!elevatedCopy)
             return ExitFail;
-        engine.parentJournalDigest = elevatedCopy->journalDigest;
+        engine.process.parentJournalDigest = elevatedCopy->journalDigest;
     }
     // A copy that ended with 0 would have its parent take the section for done.
     if (!AskLanguageOnFirstRun(engine, productKeyPresent))
-        return engine.elevatedInstance ? ExitFail : ExitSuccess;
+        return engine.process.elevatedCopy ? ExitFail : ExitSuccess;
     engine.transforms.SetLanguageTransform(UiLanguage());
     SetSetupDirectory(engine);
     SetMsiDirectory(engine);
@@ -95,7 +94,7 @@ ExitCode RunSetup(SetupEngine& engine, const wchar_t* commandLine, bool productK
     ScriptChoice choice =
         ChooseScript(engine, positional, seams.downloads, elevatedCopy ? &*elevatedCopy : nullptr);
     if (choice.returnCode == ExitSuccess)
-        choice.returnCode = VerifyUniqueInstance(engine.moduleName, choice.parentProcessId);
+        choice.returnCode = VerifyUniqueInstance(engine.folders.programName, choice.parentProcessId);
     WarnAboutElevationMismatch(engine);
     if (choice.returnCode != ExitSuccess || choice.elevatedBitsSetupOnly)
         return choice.returnCode;

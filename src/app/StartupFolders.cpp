@@ -20,8 +20,8 @@ void SetWorkingFolderAndModuleName(SetupEngine& engine)
     if (programPath.empty())
     {
         LOG_ERROR(Category, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
-        engine.workingFolder.clear();
-        engine.moduleName.clear();
+        engine.folders.working.clear();
+        engine.folders.programName.clear();
         return;
     }
     const std::wstring fullPath = FullPathName(programPath);
@@ -31,10 +31,10 @@ void SetWorkingFolderAndModuleName(SetupEngine& engine)
         LOG_ERROR(Category, L"GetModuleFileName failed. Return value is 0x%X.", GetLastError());
         return;
     }
-    engine.moduleName = fullPath.substr(separator + 1);
-    engine.workingFolder = fullPath.substr(0, separator + 1);
-    LOG_INFO(Category, L"Working folder is '%s', module name is '%s'.", engine.workingFolder.c_str(),
-             engine.moduleName.c_str());
+    engine.folders.programName = fullPath.substr(separator + 1);
+    engine.folders.working = fullPath.substr(0, separator + 1);
+    LOG_INFO(Category, L"Working folder is '%s', module name is '%s'.", engine.folders.working.c_str(),
+             engine.folders.programName.c_str());
 }
 
 void SetLoggingPath(SetupEngine& engine)
@@ -42,14 +42,14 @@ void SetLoggingPath(SetupEngine& engine)
     if (EnabledSeverities != 0)
     {
         const std::wstring& path = LogFilePath();
-        engine.loggingFolder = path.substr(0, path.size() - LogFileName().size());
+        engine.folders.logging = path.substr(0, path.size() - LogFileName().size());
         LOG_INFO(Category, L"Logging is enabled, logging folder file path set to '%s'",
-                 engine.loggingFolder.c_str());
+                 engine.folders.logging.c_str());
         return;
     }
     wchar_t localAppData[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localAppData);
-    engine.loggingFolder = std::wstring(localAppData) + L"\\Quorvance\\Logs\\Pavex\\";
+    engine.folders.logging = std::wstring(localAppData) + L"\\Quorvance\\Logs\\Pavex\\";
     LOG_INFO(Category, L"Logging is not enabled, logging folder file path set to '%s'",
-             engine.loggingFolder.c_str());
+             engine.folders.logging.c_str());
 }

@@ -34,7 +34,7 @@ bool RunCommandAbort(SetupEngine& engine, ScriptLine& line, bool& retry)
 
     if (!backgroundOnly)
     {
-        abort = engine.abortFlag || force || (line.IsYes(Params::IfRegistryCheck) && CheckRegistry(line));
+        abort = engine.outcome.abort || force || (line.IsYes(Params::IfRegistryCheck) && CheckRegistry(line));
         if (abort)
         {
             LOG_INFO(Category, L"Aborting");
@@ -46,7 +46,7 @@ bool RunCommandAbort(SetupEngine& engine, ScriptLine& line, bool& retry)
             LOG_INFO(Category, L"Not aborting.");
         }
     }
-    else if (engine.background)
+    else if (engine.process.background)
     {
         abort = force;
         retry = force;
@@ -60,7 +60,7 @@ bool RunCommandAbort(SetupEngine& engine, ScriptLine& line, bool& retry)
         else
         {
             // Elevation later in this background run ends it with "retry".
-            engine.backgroundRetry = true;
+            engine.process.backgroundRetry = true;
             LOG_INFO(Category,
                      L"-background switch specified, '%s' parameter set to '%s', will abort with return code "
                      L"'retry' (%d) if elevation is required.",

@@ -21,7 +21,7 @@ void RunCommandAlert(SetupEngine& engine, ScriptLine& line)
         {
             // Assigned, not only raised: the answer of a later question may clear an earlier abort.
             const int answer = PavexMessageBox(title, text, std::wstring(), BoxStyleYesNoQuestion);
-            engine.abortFlag = answer == IDYES ? abortOnYes : abortOnNo;
+            engine.outcome.abort = answer == IDYES ? abortOnYes : abortOnNo;
         }
         else
         {

@@ -32,7 +32,7 @@ bool IsRunningUnderWow64()
 bool RunCommandIfNotBackground(SetupEngine& engine, ScriptLine& line)
 {
     constexpr wchar_t Category[] = L"RunCommandIfNotBackground";
-    if (!engine.background)
+    if (!engine.process.background)
     {
         LOG_INFO(Category, L"background command line switch was not specified, not skipping commands.");
         return true;

@@ -24,7 +24,7 @@ bool RenderCopyPath(const SetupEngine& engine, std::wstring& path)
     if (error)
         return false;
     if (!rendered && path.find(L':') == std::wstring::npos && !path.starts_with(L"\\\\"))
-        path = engine.workingFolder + path;
+        path = engine.folders.working + path;
     return true;
 }
 

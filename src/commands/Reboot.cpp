@@ -42,9 +42,9 @@ bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pen
 StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
 {
     SetupEngine& engine = run.engine;
-    const bool pending = engine.lastElevatedExitCode == ExitRebootNow || engine.rebootFlag == RebootNow ||
-                         (engine.rebootFlag == RebootWhenConvenient && !engine.elevatedInstance);
-    if (engine.abortFlag && IsRestartWanted(line, pending))
+    const bool pending = engine.elevation.lastCopyExitCode == ExitRebootNow || engine.outcome.reboot == RebootNow ||
+                         (engine.outcome.reboot == RebootWhenConvenient && !engine.process.elevatedCopy);
+    if (engine.outcome.abort && IsRestartWanted(line, pending))
     {
         // An earlier command failed: resuming the script after the restart, or asking for one as if setup
         // had completed, would hide that. The run ends as `abort` ends it.
@@ -55,7 +55,7 @@ StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
     const bool linesFollow = engine.currentLineIndex + 1 < run.lineCount;
     if (!RunCommandReboot(line, run.paths.output, pending, linesFollow))
         return StepOutcome::Continue();
-    if (!engine.elevatedInstance)
-        engine.rebootAtExit = true;
+    if (!engine.process.elevatedCopy)
+        engine.outcome.restartAtExit = true;
     return StepOutcome::EndRun(ExitCodeFromFlags(engine), true);
 }

@@ -64,7 +64,7 @@ std::wstring ResolvedProgram(const SetupEngine& engine, const ScriptLine& line, 
     if (error)
         return std::wstring();
     if (!expanded && !HasDriveOrUncPrefix(program))
-        program = engine.workingFolder + program;
+        program = engine.folders.working + program;
     return program.find(L' ') != std::wstring::npos ? L'"' + program + L'"' : program;
 }
 } // namespace

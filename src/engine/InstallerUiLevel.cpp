@@ -37,14 +37,14 @@ INSTALLUILEVEL InstallerUILevelFromWord(const std::wstring& word, INSTALLUILEVEL
 INSTALLUILEVEL ChooseInstallerUILevel(const std::wstring& word, INSTALLUILEVEL defaultLevel,
                                       const SetupEngine& engine)
 {
-    if (engine.background)
+    if (engine.process.background)
     {
         LOG_INFO(L"SetInstallerUILevel",
                  L"Overriding Windows Installer UI level, setting to none (-background "
                  L"command line switch specified).");
         return INSTALLUILEVEL_NONE;
     }
-    if (engine.quiet)
+    if (engine.process.quiet)
     {
         LOG_INFO(L"SetInstallerUILevel",
                  L"Overriding Windows Installer UI level, setting to basic (-quiet command "

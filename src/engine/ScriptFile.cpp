@@ -72,19 +72,19 @@ FileContent ReadWholeFile(HANDLE file, LONGLONG size)
 // the parent gave on the command line.
 bool IsTheParentsJournal(const SetupEngine& engine, const std::wstring& path, const FileContent& content)
 {
-    if (!engine.parentJournalDigest)
+    if (!engine.process.parentJournalDigest)
     {
         LOG_ERROR(L"LoadScriptFile",
                   L"No digest of the parent's saved script was given, not loading '%s', aborting.",
                   path.c_str());
         return false;
     }
-    if (content.digest == engine.parentJournalDigest)
+    if (content.digest == engine.process.parentJournalDigest)
         return true;
     LOG_ERROR(L"LoadScriptFile",
               L"Script file '%s' has the SHA-256 digest %s, not %s as its parent saved it, aborting.",
               path.c_str(), content.digest ? Sha256Text(*content.digest).c_str() : L"(none)",
-              Sha256Text(*engine.parentJournalDigest).c_str());
+              Sha256Text(*engine.process.parentJournalDigest).c_str());
     return false;
 }
 
@@ -131,7 +131,7 @@ ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const
                   outputPath.c_str());
         return ScriptLoad::Refused;
     }
-    std::wstring text = engine.rootUri.empty() ? std::wstring() : std::wstring(Commands::Self) + L"\r\n";
+    std::wstring text = engine.variables.rootUri.empty() ? std::wstring() : std::wstring(Commands::Self) + L"\r\n";
 
     std::optional<FileIdentity> sourceIdentity;
     {
@@ -148,7 +148,7 @@ ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const
         LOG_DEBUG(L"LoadScriptFile", L"File size is %d.", static_cast<int>(size.QuadPart));
 
         const FileContent content = ReadWholeFile(source.Get(), size.QuadPart);
-        if (engine.elevatedInstance && !IsTheParentsJournal(engine, sourcePath, content))
+        if (engine.process.elevatedCopy && !IsTheParentsJournal(engine, sourcePath, content))
             return ScriptLoad::Refused;
         const std::wstring_view body = !content.text.empty() && content.text.front() == ByteOrderMark
                                            ? std::wstring_view(content.text).substr(1)

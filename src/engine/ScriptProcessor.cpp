@@ -74,7 +74,7 @@ StepOutcome ProcessLine(ScriptRun& run, ScriptLine& line, const CommandRow* row,
         line.Set(Params::Result, Words::Failure);
     if (run.pendingEndIfCount > 0)
         return SkipInsideBlock(run, line, row);
-    if (row != nullptr && row->delegable && run.engine.elevationRequired && run.seams.delegatedStep)
+    if (row != nullptr && row->delegable && run.engine.elevation.required && run.seams.delegatedStep)
         return run.seams.delegatedStep(run, line);
     if (row != nullptr)
         return row->step(run, line);
@@ -157,7 +157,7 @@ ExitCode ProcessScript(SetupEngine& engine, ScriptPaths& paths, const ProcessorS
     }
 
     SaveCommands(engine, paths.output);
-    if (engine.rebootFlag != RebootNone && !engine.rebootAtExit && !engine.elevatedInstance)
+    if (engine.outcome.reboot != RebootNone && !engine.outcome.restartAtExit && !engine.process.elevatedCopy)
         LOG_WARNING(Category, L"The reboot flag is set yet the '%s' command was never executed.",
                     Commands::Reboot);
     return end.returnCode;

@@ -57,24 +57,24 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
     if (!IsExistingFolder(directory + L"\\Install"))
         CreateFolderIn(directory, L"Install");
     directory += L"\\Install\\";
-    engine.setupDirectory = directory;
+    engine.folders.setup = directory;
     LOG_INFO(L"SetSetupDirectory", L"PavexSetup.exe install folder set to '%s'.",
-             engine.setupDirectory.c_str());
+             engine.folders.setup.c_str());
 }
 
 void SetMsiDirectory(SetupEngine& engine)
 {
-    engine.msiDirectory = engine.setupDirectory + L"Installers\\";
-    if (!IsExistingFolder(engine.msiDirectory) && !CreateFolderIn(engine.setupDirectory, L"Installers"))
+    engine.folders.installers = engine.folders.setup + L"Installers\\";
+    if (!IsExistingFolder(engine.folders.installers) && !CreateFolderIn(engine.folders.setup, L"Installers"))
         LOG_ERROR(L"SetMsiDirectory", L"Failed to create Installers directory '%s'.",
-                  engine.msiDirectory.c_str());
+                  engine.folders.installers.c_str());
 }
 
 std::wstring GetTargetFilePath(const SetupEngine& engine, const std::wstring& path)
 {
     const std::wstring::size_type separator = path.find_last_of(L"\\/");
     const std::wstring target =
-        engine.setupDirectory + (separator == std::wstring::npos ? path : path.substr(separator + 1));
+        engine.folders.setup + (separator == std::wstring::npos ? path : path.substr(separator + 1));
     LOG_INFO(L"GetTargetFilePath", L"PavexSetup target file path set to '%s'", target.c_str());
     return target;
 }

@@ -11,56 +11,84 @@
 #include <string>
 #include <vector>
 
-struct SetupEngine
+// How this process was started and what it may do.
+struct ProcessSwitches
 {
-    bool elevationRequired = false;
-    int spawnCounter = 1;
-    bool isVista = false;
-    bool processElevated = false;
-    bool elevatedInstance = false;
-    RebootFlag rebootFlag = RebootNone; // only rises: see RaiseRebootFlag
-    bool abortFlag = false;
     bool quiet = false;
     bool background = false;
     bool backgroundRetry = false;
-    LanguageTransforms transforms;
-    std::vector<std::wstring> scriptLines;
-    int currentLineIndex = 0;
-    std::wstring loggingFolder;
-    std::wstring workingFolder; // ends with a backslash
-    std::wstring moduleName;
-    std::wstring installDirectory;
-    std::wstring installedVersion = L"0.0.0.0000";
-    std::wstring rootUri;
-    std::wstring setupDirectory; // ends with a backslash
-    std::wstring msiDirectory;   // ends with a backslash
-    std::wstring elevationTitle;
-    std::wstring elevationMessage;
-    std::map<std::wstring, std::wstring> specialFolders; // names include their percent signs
-    int lastElevatedExitCode = -1;                       // exit code of the last elevated copy, -1 if none
+    bool elevatedCopy = false; // started by a parent as its elevated copy
+    bool elevated = false;     // the token holds administrator rights
     // An elevated copy's: the SHA-256 of the journal as its parent saved it, from the command line. The
     // copy loads no script whose bytes differ, and none without it.
     std::optional<Sha256Digest> parentJournalDigest;
+};
 
+// The folders of the run.
+struct RunFolders
+{
+    std::wstring working; // the program's folder; ends with a backslash
+    std::wstring programName;
+    std::wstring logging;
+    std::wstring setup;      // ends with a backslash
+    std::wstring installers; // ends with a backslash
+};
+
+// Values that lines set for later lines.
+struct ScriptVariables
+{
+    std::wstring installDirectory;
+    std::wstring installedVersion = L"0.0.0.0000";
+    std::wstring rootUri;
+    std::map<std::wstring, std::wstring> specialFolders; // names include their percent signs
+};
+
+// The elevated sections of the run.
+struct ElevationState
+{
+    bool required = false;     // inside a section: delegable lines go to the elevated copy
+    int nextCopy = 1;          // sequence number of the next elevated copy
+    int lastCopyExitCode = -1; // exit code of the last elevated copy, -1 if none
+    std::wstring failureTitle; // the box shown when the copy cannot be started
+    std::wstring failureMessage;
+};
+
+// The flags that decide the exit code and what happens at exit.
+struct RunOutcome
+{
+    RebootFlag reboot = RebootNone; // only rises: see RaiseRebootFlag
+    bool abort = false;
     // Set by the `reboot` step outside elevated copies: the process offers or performs a restart.
-    bool rebootAtExit = false;
+    bool restartAtExit = false;
+};
+
+struct SetupEngine
+{
+    ProcessSwitches process;
+    RunFolders folders;
+    ScriptVariables variables;
+    ElevationState elevation;
+    RunOutcome outcome;
+    LanguageTransforms transforms;
+    std::vector<std::wstring> scriptLines;
+    int currentLineIndex = 0;
 };
 
 // Raises the reboot flag to `level`; never lowers it, so a pending "reboot now" stays one.
 inline void RaiseRebootFlag(SetupEngine& engine, RebootFlag level)
 {
-    if (level > engine.rebootFlag)
-        engine.rebootFlag = level;
+    if (level > engine.outcome.reboot)
+        engine.outcome.reboot = level;
 }
 
 // Exit code of a finished run: abort gives fail, else the reboot flag decides.
 inline ExitCode ExitCodeFromFlags(const SetupEngine& engine)
 {
-    if (engine.abortFlag)
+    if (engine.outcome.abort)
         return ExitFail;
-    if (engine.rebootFlag == RebootNow)
+    if (engine.outcome.reboot == RebootNow)
         return ExitRebootNow;
-    if (engine.rebootFlag == RebootWhenConvenient)
+    if (engine.outcome.reboot == RebootWhenConvenient)
         return ExitReboot;
     return ExitSuccess;
 }

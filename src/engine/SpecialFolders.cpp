@@ -30,7 +30,7 @@ GetFolderPathFunction FolderPathFunction()
 struct EngineVariable
 {
     const wchar_t* name;
-    const std::wstring SetupEngine::*value;
+    const std::wstring* value;
 };
 
 struct FolderVariable
@@ -109,18 +109,18 @@ bool MakeSpecialFolderPath(const SetupEngine& engine, std::wstring& path, bool& 
     if (!path.starts_with(L'%'))
         return false;
 
-    const auto entry = engine.specialFolders.find(path);
-    if (entry != engine.specialFolders.end() && RenderPath(path, entry->first, entry->second))
+    const auto entry = engine.variables.specialFolders.find(path);
+    if (entry != engine.variables.specialFolders.end() && RenderPath(path, entry->first, entry->second))
         return true;
 
-    static constexpr EngineVariable engineVariables[] = {
-        {Variables::InstallDirectory, &SetupEngine::installDirectory},
-        {Variables::InstalledVersion, &SetupEngine::installedVersion},
-        {Variables::MsiDirectory, &SetupEngine::msiDirectory},
+    const EngineVariable engineVariables[] = {
+        {Variables::InstallDirectory, &engine.variables.installDirectory},
+        {Variables::InstalledVersion, &engine.variables.installedVersion},
+        {Variables::MsiDirectory, &engine.folders.installers},
     };
     for (const EngineVariable& variable : engineVariables)
     {
-        if (RenderPath(path, variable.name, engine.*variable.value))
+        if (RenderPath(path, variable.name, *variable.value))
             return true;
     }
 
@@ -135,7 +135,7 @@ bool MakeSpecialFolderPath(const SetupEngine& engine, std::wstring& path, bool& 
             return true;
     }
 
-    if (RenderPath(path, Variables::WorkingDirectory, engine.workingFolder))
+    if (RenderPath(path, Variables::WorkingDirectory, engine.folders.working))
         return true;
 
     LOG_ERROR(L"MakeSpecialFolderPath", L"Unrecognized special folder in program parameter '%s'.",

@@ -85,7 +85,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
     const bool background = line.Get(Params::Background) == Words::Yes;
     const PayloadDigest digest = ReadPayloadDigest(line, Params::Sha256);
 
-    const std::wstring fullUri = FullDownloadUri(engine.rootUri, uri);
+    const std::wstring fullUri = FullDownloadUri(engine.variables.rootUri, uri);
     if (!IsAbsoluteUri(uri))
     {
         LOG_INFO(Category, L"Generated full URI from relative path: '%s'.", fullUri.c_str());
@@ -96,7 +96,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
     const bool expanded = MakeSpecialFolderPath(engine, path, unknownFolder);
     if (unknownFolder)
         return false;
-    const std::wstring target = DownloadTargetPath(engine.setupDirectory, path, expanded);
+    const std::wstring target = DownloadTargetPath(engine.folders.setup, path, expanded);
     line.Set(Params::FilePath, target);
 
     if (line.Has(Params::SpecialFolderName))
@@ -104,7 +104,7 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
         const std::wstring key = L"%" + line.Get(Params::SpecialFolderName) + L"%";
         LOG_INFO(Category, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
                  target.c_str());
-        engine.specialFolders[key] = target;
+        engine.variables.specialFolders[key] = target;
     }
     CreateDirectoryTree(ParentFolder(target));
 

@@ -10,17 +10,17 @@ void RunCommandSelf(SetupEngine& engine, ScriptLine& line)
 {
     constexpr wchar_t Category[] = L"RunCommandSelf";
     const std::wstring uri = line.Get(Params::Uri);
-    if (!engine.rootUri.empty())
+    if (!engine.variables.rootUri.empty())
     {
         LOG_INFO(Category, L"Setting '%s' command's '%s' parameter to '%s'.", Commands::Self, Params::Uri,
-                 engine.rootUri.c_str());
-        line.Set(Params::Uri, engine.rootUri);
+                 engine.variables.rootUri.c_str());
+        line.Set(Params::Uri, engine.variables.rootUri);
     }
     else if (!uri.empty())
     {
         LOG_INFO(Category, L"Setting the root URI from the '%s' command's '%s' parameter to '%s'.",
                  Commands::Self, Params::Uri, uri.c_str());
-        engine.rootUri = uri;
+        engine.variables.rootUri = uri;
     }
     line.Set(Params::Result, Words::Repeat);
 }
@@ -41,7 +41,7 @@ void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
             continue;
         LOG_INFO(Category, L"Adding special folder map entry, name '%s', value '%s'.", key.c_str(),
                  path.c_str());
-        run.engine.specialFolders[key] = path;
+        run.engine.variables.specialFolders[key] = path;
     }
     line.Set(Params::Result, Words::Repeat);
 }

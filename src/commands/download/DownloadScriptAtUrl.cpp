@@ -32,11 +32,11 @@ ExitCode DownloadScriptAtUrl(SetupEngine& engine, const std::wstring& url, Scrip
     const std::wstring target = GetTargetFilePath(engine, url);
     LOG_INFO(Category, L"Downloading web script from '%s', writing to '%s'.", url.c_str(), target.c_str());
     ExitCode result = ExitFail;
-    if (engine.elevatedInstance)
+    if (engine.process.elevatedCopy)
         result = StartWindowsService(kBitsService) ? ExitSuccess : ExitFail;
     else
         result = Download(url, target, client);
-    engine.rootUri = RootUriOf(url);
+    engine.variables.rootUri = RootUriOf(url);
     // Only a script that is in replaces the run's own: after a failed download the run's journal is
     // still the one to save.
     if (result == ExitSuccess)

@@ -53,7 +53,7 @@ ExitCode FoldExitCode(SetupEngine& engine, DWORD code)
 ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
 {
     SetupEngine& engine = run.engine;
-    if (engine.backgroundRetry)
+    if (engine.process.backgroundRetry)
     {
         LOG_INFO(
             Category,
@@ -72,19 +72,19 @@ ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
     const HeldJournal journal = SaveAndHoldCommands(engine, run.paths.output);
     ElevatedCommandLine copy;
     copy.journal = run.paths.output;
-    copy.sequence = static_cast<DWORD>(engine.spawnCounter++);
+    copy.sequence = static_cast<DWORD>(engine.elevation.nextCopy++);
     copy.parentProcessId = GetCurrentProcessId();
     copy.journalDigest = journal.digest;
-    copy.quiet = engine.quiet;
-    copy.background = engine.background;
+    copy.quiet = engine.process.quiet;
+    copy.background = engine.process.background;
     const std::wstring program = ProgramPath();
     CHECK_LAST_ERROR(!program.empty());
     const UniqueHandle process = ExecuteElevated(program, ElevatedParameters(copy));
     if (!process)
     {
         LOG_ERROR(Category, L"ShellExecuteEx failed to return a process handle.");
-        if (!engine.elevationMessage.empty())
-            PavexMessageBox(engine.elevationTitle, engine.elevationMessage, line.Get(Params::Icon),
+        if (!engine.elevation.failureMessage.empty())
+            PavexMessageBox(engine.elevation.failureTitle, engine.elevation.failureMessage, line.Get(Params::Icon),
                             BoxStyleDefault);
         line.Set(Params::Result, Words::Failure);
         return ExitFail;
@@ -93,7 +93,7 @@ ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
     CHECK_LAST_ERROR(WaitForSingleObject(process.Get(), INFINITE) != WAIT_FAILED);
     DWORD code = 0;
     CHECK_LAST_ERROR(GetExitCodeProcess(process.Get(), &code) != FALSE);
-    engine.lastElevatedExitCode = static_cast<int>(code);
+    engine.elevation.lastCopyExitCode = static_cast<int>(code);
     const ExitCode folded = FoldExitCode(engine, code);
     const bool done = folded == ExitSuccess || folded == ExitReboot || folded == ExitRebootNow;
     line.Set(Params::Result, done ? Words::Success : Words::Failure);

@@ -44,12 +44,12 @@ StepOutcome RequiresElevationStep(ScriptRun& run, ScriptLine& line)
 {
     SetupEngine& engine = run.engine;
     // Shown only when the copy cannot be started.
-    engine.elevationTitle = LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title));
-    engine.elevationMessage = LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
+    engine.elevation.failureTitle = LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title));
+    engine.elevation.failureMessage = LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
     LOG_INFO(
         Category,
         L"Elevated section: execute commands will be processed in an elevated instance of PavexSetup.exe.");
-    engine.elevationRequired = !engine.elevatedInstance;
+    engine.elevation.required = !engine.process.elevatedCopy;
     run.requiresElevationIndex = engine.currentLineIndex;
     return StepOutcome::ContinueWithoutStoring();
 }
@@ -58,10 +58,10 @@ StepOutcome EndElevationStep(ScriptRun& run, ScriptLine& line)
 {
     SetupEngine& engine = run.engine;
     line.Set(Params::Result, Words::Success);
-    if (engine.elevatedInstance)
+    if (engine.process.elevatedCopy)
         return StepOutcome::EndRun(ExitCodeFromFlags(engine), false);
 
-    engine.elevationRequired = false;
+    engine.elevation.required = false;
     const int opener = run.requiresElevationIndex;
     if (opener < 0)
         return StepOutcome::Continue(); // no section was opened in this run: nothing else to close
@@ -131,7 +131,7 @@ bool SameDownloadUri(const std::wstring& first, const std::wstring& second)
 
 StepOutcome EndElevatedInstanceAfterFolderPermissions(const ScriptRun& run, int handlerResult)
 {
-    if (!run.engine.elevatedInstance)
+    if (!run.engine.process.elevatedCopy)
         return StepOutcome::Continue();
     if (handlerResult == 0)
         LOG_INFO(L"ValidateFolderPermissions", L"Fixed folder permissions, exiting elevated instance.");

@@ -22,9 +22,9 @@ bool EnableLog(const SetupEngine& engine, const ScriptLine& line)
                  L"logging.");
         return true;
     }
-    CreateDirectoryTree(engine.loggingFolder); // a failure shows in the installer's result
+    CreateDirectoryTree(engine.folders.logging); // a failure shows in the installer's result
     const DWORD mode = static_cast<DWORD>(std::wcstol(line.Get(Params::LogMode).c_str(), nullptr, 10));
-    const std::wstring path = engine.loggingFolder + line.Get(Params::FilePath);
+    const std::wstring path = engine.folders.logging + line.Get(Params::FilePath);
     LOG_INFO(Category, L"Enabling Windows Installer logging with log mode '%d' to '%s'.",
              static_cast<int>(mode), path.c_str());
     const UINT result = Msi::EnableLog(mode, path.c_str(), 0); // attributes 0: the file is overwritten
@@ -44,7 +44,7 @@ void RunCommandEnableMSILog(SetupEngine& engine, ScriptLine& line)
     const bool enabled = EnableLog(engine, line);
     // A process about to hand lines to its elevated copy leaves the line open: the copy has its own
     // Windows Installer logging state and enables its own log.
-    if (engine.elevationRequired)
+    if (engine.elevation.required)
         line.Remove(Params::Result);
     else
         line.Set(Params::Result, enabled ? Words::Success : Words::Failure);

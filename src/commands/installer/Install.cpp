@@ -37,7 +37,7 @@ void ShowBoxUnlessEmpty(const ScriptLine& line, const std::wstring& text)
 // aborted with the line's hash-mismatch message.
 void RefusePackage(SetupEngine& engine, const ScriptLine& line, const std::wstring& displayName)
 {
-    engine.abortFlag = true;
+    engine.outcome.abort = true;
     std::wstring text =
         LookupMessage(line.Get(Params::MessageIdHashMismatch), line.Get(Params::MessageHashMismatch));
     if (const size_t placeholder = text.find(kNamePlaceholder); placeholder != std::wstring::npos)
@@ -75,7 +75,7 @@ void RecordOutcome(SetupEngine& engine, ScriptLine& line, UINT code, INSTALLUILE
               L"The Windows Installer return code must be ERROR_SUCCESS (%d) to succeed. Flagging for abort.",
               ERROR_SUCCESS);
     ShowBoxUnlessEmpty(line, FailureMessage(line, code, level));
-    engine.abortFlag = true;
+    engine.outcome.abort = true;
 }
 } // namespace
 

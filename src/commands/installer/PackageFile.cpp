@@ -60,7 +60,7 @@ std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const s
     rendered = package;
     bool unknownFolder = false;
     if (!MakeSpecialFolderPath(engine, rendered, unknownFolder))
-        rendered = engine.workingFolder + rendered;
+        rendered = engine.folders.working + rendered;
     if (unknownFolder)
         return std::nullopt;
     return rendered;
@@ -68,7 +68,7 @@ std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const s
 
 std::wstring InstallersCopyPath(const SetupEngine& engine, const std::wstring& source)
 {
-    return engine.msiDirectory + NameOfPath(source);
+    return engine.folders.installers + NameOfPath(source);
 }
 
 std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& source)
@@ -79,7 +79,7 @@ std::wstring CopyIntoInstallers(const SetupEngine& engine, const std::wstring& s
 
     LOG_INFO(Category, L"Copying source installer file from '%s' to '%s'.", source.c_str(),
              destination.c_str());
-    const DWORD error = CopyPackage(source, engine.msiDirectory);
+    const DWORD error = CopyPackage(source, engine.folders.installers);
     if (error == 0)
         return destination;
     LOG_ERROR(Category, L"Copy failed, installing from '%s'. Error code 0x%X, '%s'.", source.c_str(), error,

@@ -47,7 +47,7 @@ bool RunInstalledConditional(const SetupEngine& engine, ScriptLine& line, Expect
     }
     else if (!version.empty())
     {
-        const bool installed = CompareVersionStrings(version, engine.installedVersion) <= 0;
+        const bool installed = CompareVersionStrings(version, engine.variables.installedVersion) <= 0;
         enter = installed == (expect == Expect::Installed);
         if (expect == Expect::Installed)
             LOG_INFO(category, L"Installed: %s", TrueOrFalse(enter));

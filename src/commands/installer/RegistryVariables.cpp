@@ -27,7 +27,7 @@ void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCo
                  L"MsiEnumRelatedProductsW reports not installed (returned ERROR_NO_MORE_ITEMS), defaulting "
                  L"version "
                  L"to '%s'.",
-                 engine.installedVersion.c_str());
+                 engine.variables.installedVersion.c_str());
         return;
     }
     if (result != ERROR_SUCCESS)
@@ -36,9 +36,9 @@ void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCo
     std::wstring packageVersion;
     if (ReadProductVersion(productCode, packageVersion, Category) != ERROR_SUCCESS)
         return;
-    engine.installedVersion = InstalledVersionFromPackageVersion(packageVersion);
+    engine.variables.installedVersion = InstalledVersionFromPackageVersion(packageVersion);
     LOG_INFO(Category, L"msi version: '%s', Pavex version computed as '%s'.", packageVersion.c_str(),
-             engine.installedVersion.c_str());
+             engine.variables.installedVersion.c_str());
 }
 } // namespace
 
@@ -48,7 +48,7 @@ void RunCommandReadRegistryInstallDirectory(SetupEngine& engine, ScriptLine& lin
              L"Reading the installer-set install directory from the registry.");
     // Found: loaded again on every pass. Missing: the line stays "failure" and is not tried again.
     if (ReadRegistryString(line.Get(Params::RegistryPath), line.Get(Params::RegistryValueName),
-                           engine.installDirectory))
+                           engine.variables.installDirectory))
         line.Set(Params::Result, Words::Repeat);
 }
 
@@ -57,7 +57,7 @@ void RunCommandReadRegistryInstalledVersion(SetupEngine& engine, ScriptLine& lin
     constexpr wchar_t Category[] = L"RunCommandReadRegistryInstalledVersion";
     LOG_INFO(Category, L"Reading the installer-set installed version from the registry.");
     if (!ReadRegistryString(line.Get(Params::RegistryPath), line.Get(Params::RegistryValueName),
-                            engine.installedVersion))
+                            engine.variables.installedVersion))
     {
         if (line.Has(Params::UpgradeCode))
             LoadVersionFromInstaller(engine, line.Get(Params::UpgradeCode));
@@ -65,7 +65,7 @@ void RunCommandReadRegistryInstalledVersion(SetupEngine& engine, ScriptLine& lin
             LOG_INFO(Category,
                      L"'%s' parameter not specified, can't request installed version from Windows Installer; "
                      L"defaulting version to '%s'.",
-                     Params::UpgradeCode, engine.installedVersion.c_str());
+                     Params::UpgradeCode, engine.variables.installedVersion.c_str());
     }
     line.Set(Params::Result, Words::Repeat);
 }

@@ -40,7 +40,7 @@ std::optional<std::wstring> FolderToCheck(const SetupEngine& engine, const Scrip
     // A relative path that names nothing as given is taken from the working folder.
     const bool absolute = folder.find(L':') != std::wstring::npos || folder.starts_with(L"\\\\");
     if (!error && !rendered && !absolute && !PathExists(folder))
-        folder = engine.workingFolder + folder;
+        folder = engine.folders.working + folder;
     if (error || !IsExistingFolder(folder))
     {
         LOG_ERROR(Category, L"Direcotry '%s' not found.", folder.c_str());
@@ -69,7 +69,7 @@ int CheckFolder(ScriptRun& run, ScriptLine& line, const std::wstring& folder)
     permissions.AddUser(AdministratorsSid);
     permissions.AddUser(LocalSystemSid);
 
-    const bool elevated = run.engine.elevatedInstance;
+    const bool elevated = run.engine.process.elevatedCopy;
     int result = ExitSuccess;
     if (permissions.VerifyUserPermissions())
     {
@@ -103,7 +103,7 @@ int CheckFolder(ScriptRun& run, ScriptLine& line, const std::wstring& folder)
     }
     // An elevated process gives the folder to the Administrators group: owned by the user's own account,
     // any process of the user could rewrite its DACL afterwards.
-    if (!permissions.TakeOwnership(elevated || run.engine.processElevated))
+    if (!permissions.TakeOwnership(elevated || run.engine.process.elevated))
     {
         if (!elevated)
         {

@@ -52,7 +52,7 @@ void FlagForAbort(SetupEngine& engine, const ScriptLine& line)
     if (!message.empty())
         PavexMessageBox(LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title)), message,
                         line.Get(Params::Icon), BoxStyleDefault);
-    engine.abortFlag = true;
+    engine.outcome.abort = true;
 }
 
 void ReportMissingProgram(SetupEngine& engine, const ScriptLine& line, const std::wstring& program)
@@ -74,14 +74,14 @@ std::optional<HeldProgram> HoldPinnedProgram(const PayloadDigest& digest, const 
 // True when the line asks for a process of the other kind than this one.
 bool ElevationDoesNotFit(const SetupEngine& engine, const ScriptLine& line)
 {
-    if (!engine.isVista || !line.Has(Params::IfElevated))
+    if (!line.Has(Params::IfElevated))
         return false;
-    if (line.IsYes(Params::IfElevated) && !engine.processElevated)
+    if (line.IsYes(Params::IfElevated) && !engine.process.elevated)
     {
         LOG_WARNING(Category, L"'if-elevated' paramter is 'yes', process is not elevated, skipping.");
         return true;
     }
-    if (!line.IsYes(Params::IfElevated) && engine.processElevated)
+    if (!line.IsYes(Params::IfElevated) && engine.process.elevated)
     {
         LOG_WARNING(Category, L"'if-elevated' paramter is 'no', process is elevated, skipping.");
         return true;
@@ -160,7 +160,7 @@ void ApplyExitCodeRules(SetupEngine& engine, const ScriptLine& line, DWORD exitC
     const std::wstring& message = line.Get(Params::Message);
     if (!message.empty())
         PavexMessageBox(line.Get(Params::Title), message, line.Get(Params::Icon), BoxStyleDefault);
-    engine.abortFlag = true;
+    engine.outcome.abort = true;
 }
 
 bool MustWait(const ScriptLine& line)
@@ -208,7 +208,7 @@ bool RunCommandExecute(SetupEngine& engine, ScriptLine& line)
         if (started && MustWait(line))
             ApplyExitCodeRules(engine, line, WaitForExitCode(*process));
     }
-    line.Set(Params::Result, engine.abortFlag || !started ? Words::Failure : Words::Success);
+    line.Set(Params::Result, engine.outcome.abort || !started ? Words::Failure : Words::Success);
     return started;
 }
 

@@ -86,6 +86,6 @@ void RunCommandStartWindowsService(SetupEngine& engine, ScriptLine& line)
     const std::wstring& message = line.Get(Params::Message);
     if (!message.empty())
         PavexMessageBox(line.Get(Params::Title), message, line.Get(Params::Icon), BoxStyleDefault);
-    engine.abortFlag = true;
+    engine.outcome.abort = true;
     line.Set(Params::Result, Words::Failure);
 }

@@ -33,9 +33,9 @@ TEST_P(ParseCommandLineTest, SplitsTokensAndSetsSwitches)
     int boxes = 0;
     EXPECT_TRUE(ParseCommandLine(c.commandLine, positional, engine, [&] { ++boxes; }));
     EXPECT_EQ(positional, c.positional);
-    EXPECT_EQ(engine.elevatedInstance, c.elevated);
-    EXPECT_EQ(engine.quiet, c.quiet);
-    EXPECT_EQ(engine.background, c.background);
+    EXPECT_EQ(engine.process.elevatedCopy, c.elevated);
+    EXPECT_EQ(engine.process.quiet, c.quiet);
+    EXPECT_EQ(engine.process.background, c.background);
     EXPECT_EQ(boxes, 0);
 }
 
@@ -136,8 +136,8 @@ TEST(ParseCommandLine, ScriptUrlShowsTheBoxAndEndsTheRunAfterParsingEverything)
                                   [&] { ++boxes; }));
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(positional, (Tokens{L"PavexSetup.exe", L"s.tvxdat"}));
-    EXPECT_TRUE(engine.quiet);
-    EXPECT_TRUE(engine.elevatedInstance);
+    EXPECT_TRUE(engine.process.quiet);
+    EXPECT_TRUE(engine.process.elevatedCopy);
 }
 
 TEST(ParseCommandLine, NullCommandLineGivesNoArguments)

@@ -54,14 +54,14 @@ TEST_P(AbortCommand, Decides)
 {
     const AbortCase& c = GetParam();
     SetupEngine engine;
-    engine.background = c.backgroundSwitch;
-    engine.abortFlag = c.abortFlag;
+    engine.process.background = c.backgroundSwitch;
+    engine.outcome.abort = c.abortFlag;
     ScriptLine line(c.line);
     bool retry = !c.retry; // the handler must set it either way
     EXPECT_EQ(RunCommandAbort(engine, line, retry), c.aborts);
     EXPECT_EQ(retry, c.retry);
-    EXPECT_EQ(engine.backgroundRetry, c.backgroundRetry);
-    EXPECT_EQ(engine.abortFlag, c.abortFlag); // never set by abort itself
+    EXPECT_EQ(engine.process.backgroundRetry, c.backgroundRetry);
+    EXPECT_EQ(engine.outcome.abort, c.abortFlag); // never set by abort itself
     EXPECT_EQ(RunOnceExists(), !c.deletesRunOnce);
     EXPECT_EQ(line.Get(L"result"), L"success");
 }
@@ -109,7 +109,7 @@ class AbortInRun : public ProcessorFixture
 
 TEST_F(AbortInRun, EndsTheRunWithTheCodeOfTheFlagsAndStoresTheLine)
 {
-    m_engine.rebootFlag = RebootWhenConvenient;
+    m_engine.outcome.reboot = RebootWhenConvenient;
     EXPECT_EQ(Run({L"#a", L"abort|force=yes", L"#b"}), 3);
     const Lines expected = {L"#a|result=success", L"abort|force=yes|result=success", L"#b"};
     EXPECT_EQ(Result(), expected);
@@ -118,7 +118,7 @@ TEST_F(AbortInRun, EndsTheRunWithTheCodeOfTheFlagsAndStoresTheLine)
 
 TEST_F(AbortInRun, BackgroundAbortEndsTheRunWithRetry)
 {
-    m_engine.background = true;
+    m_engine.process.background = true;
     EXPECT_EQ(Run({L"abort|force=yes|if-background=yes", L"#b"}), 1);
     EXPECT_EQ(Result()[1], L"#b");
 }
@@ -127,7 +127,7 @@ TEST_F(AbortInRun, AbortFlagSetEarlierEndsTheRunWithFailAndCancelsDownloads)
 {
     int cancels = 0;
     m_seams.cancelDownloadJobs = [&] { ++cancels; };
-    m_engine.abortFlag = true;
+    m_engine.outcome.abort = true;
     EXPECT_EQ(Run({L"abort", L"#b"}), 2);
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(Result()[1], L"#b");
@@ -141,7 +141,7 @@ TEST_F(AbortInRun, AbortThatDoesNotAbortGoesOn)
 
 TEST_F(AbortInRun, AbortInsideASkippedBlockDoesNothing)
 {
-    m_engine.background = true;
+    m_engine.process.background = true;
     WriteRunOnce(L"x");
     EXPECT_EQ(Run({L"if-not-background", L"abort|force=yes", L"end-if", L"#b"}), 0);
     EXPECT_EQ(Result()[3], L"#b|result=success");

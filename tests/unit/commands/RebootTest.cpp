@@ -37,14 +37,14 @@ TEST_F(RebootAfterFailure, EndsTheRunWithFailAndArrangesNoResume)
     for (const RebootFlag flag : {RebootNone, RebootWhenConvenient, RebootNow})
     {
         m_engine = SetupEngine{};
-        m_engine.abortFlag = true;
-        m_engine.rebootFlag = flag;
+        m_engine.outcome.abort = true;
+        m_engine.outcome.reboot = flag;
         // An earlier run's resume is still pending.
         WriteRunOnceRegistryValue(L"\"C:\\PavexSetup.exe\" \"C:\\journal.tvxdat\"", L"PavexSetup", L"");
         const std::wstring reboot = flag == RebootNone ? L"reboot|force=yes" : L"reboot";
         EXPECT_EQ(Run({reboot, L"#later"}), ExitFail);
         EXPECT_EQ(Result(), (Lines{reboot + L"|result=failure", L"#later"}));
-        EXPECT_FALSE(m_engine.rebootAtExit);
+        EXPECT_FALSE(m_engine.outcome.restartAtExit);
         EXPECT_FALSE(RunOnceExists());
         EXPECT_FALSE(AlwaysAppendExists());
     }
@@ -52,7 +52,7 @@ TEST_F(RebootAfterFailure, EndsTheRunWithFailAndArrangesNoResume)
 
 TEST_F(RebootAfterFailure, NoRestartWantedGoesOnAsBefore)
 {
-    m_engine.abortFlag = true;
+    m_engine.outcome.abort = true;
     EXPECT_EQ(Run({L"reboot", L"#later"}), ExitFail);
     EXPECT_EQ(Result(), (Lines{L"reboot|result=success", L"#later|result=success"}));
 }

@@ -47,8 +47,8 @@ TEST_P(BuildCommandLineTest, AssemblesProgramAndArguments)
 {
     const BuildCase& c = GetParam();
     SetupEngine engine;
-    engine.workingFolder = L"C:\\Media\\";
-    engine.msiDirectory = L"C:\\Setup\\Installers\\";
+    engine.folders.working = L"C:\\Media\\";
+    engine.folders.installers = L"C:\\Setup\\Installers\\";
     bool error = !c.error;
     EXPECT_EQ(BuildCommandLine(engine, MakeLine(c.fields), c.prefix, c.argumentText, error, c.forceNoQuotes),
               c.expected);
@@ -166,7 +166,7 @@ TEST(BuildCommandLine, ExistingProgramKeepsItsPath)
     const std::wstring program = scratch.Path() + L"\\tool.exe";
     WriteEmptyFile(program);
     SetupEngine engine;
-    engine.workingFolder = L"C:\\Media\\";
+    engine.folders.working = L"C:\\Media\\";
     bool error = true;
     const std::wstring commandLine =
         BuildCommandLine(engine, MakeLine({{L"program", program.c_str()}}), L"", L"", error, false);
@@ -184,7 +184,7 @@ TEST(BuildCommandLine, OnlyDriveAndUncPathsStayOutsideTheWorkingFolder)
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(scratch.Path().c_str()));
     SetupEngine engine;
-    engine.workingFolder = L"C:\\Media\\";
+    engine.folders.working = L"C:\\Media\\";
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"tool.exe", L"C:\\Media\\tool.exe"},
         {L"sub\\t.exe", L"C:\\Media\\sub\\t.exe"},
@@ -204,7 +204,7 @@ TEST(BuildCommandLine, OnlyDriveAndUncPathsStayOutsideTheWorkingFolder)
 TEST(BuildProgramCommand, KeepsTheProgramAndItsArgumentsApart)
 {
     SetupEngine engine;
-    engine.workingFolder = L"C:\\My Media\\";
+    engine.folders.working = L"C:\\My Media\\";
     const ProgramCommand command = BuildProgramCommand(
         engine, MakeLine({{L"program", L"t.exe"}, {L"arg1", L"a b"}, {L"arg-quoted2", L"c"}}), false);
     EXPECT_FALSE(command.unknownFolder);

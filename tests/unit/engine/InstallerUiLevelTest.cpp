@@ -63,8 +63,8 @@ TEST_P(UiLevelOverrideTest, SwitchesOverrideTheWord)
 {
     const OverrideCase& c = GetParam();
     SetupEngine engine;
-    engine.quiet = c.quiet;
-    engine.background = c.background;
+    engine.process.quiet = c.quiet;
+    engine.process.background = c.background;
     EXPECT_EQ(ChooseInstallerUILevel(c.word, INSTALLUILEVEL_FULL, engine), c.level);
 }
 
@@ -88,8 +88,8 @@ TEST(SetInstallerUILevel, HandsTheChosenLevelToWindowsInstaller)
     EXPECT_EQ(SetInstallerUILevel(L"reduced", INSTALLUILEVEL_FULL, engine), INSTALLUILEVEL_REDUCED);
     EXPECT_EQ(CurrentInstallerLevel(), INSTALLUILEVEL_REDUCED);
 
-    engine.quiet = true;
-    engine.background = true;
+    engine.process.quiet = true;
+    engine.process.background = true;
     EXPECT_EQ(SetInstallerUILevel(L"full", INSTALLUILEVEL_FULL, engine), INSTALLUILEVEL_NONE);
     EXPECT_EQ(CurrentInstallerLevel(), INSTALLUILEVEL_NONE);
 }

@@ -75,7 +75,7 @@ TEST_F(ScriptFile, RootUriPutsASelfLineFirst)
 {
     WriteBytes(m_folder.File(L"in.tvxdat"), Utf16Bytes(L"a\r\nb"));
     SetupEngine engine;
-    engine.rootUri = L"https://example.test/scripts/";
+    engine.variables.rootUri = L"https://example.test/scripts/";
     ASSERT_TRUE(LoadScriptFile(engine, m_folder.File(L"in.tvxdat"), m_folder.File(L"out.tvxdat")));
     EXPECT_EQ(engine.scriptLines, (Lines{L"self", L"a", L"b"}));
 }
@@ -177,8 +177,8 @@ TEST_F(ScriptFile, AnElevatedCopyLoadsOnlyTheBytesWithItsParentsDigest)
         WriteBytes(m_folder.File(L"in.tvxdat"), bytes);
         WriteBytes(m_folder.File(L"out.tvxdat"), "old");
         SetupEngine engine;
-        engine.elevatedInstance = true;
-        engine.parentJournalDigest = c.parentDigest;
+        engine.process.elevatedCopy = true;
+        engine.process.parentJournalDigest = c.parentDigest;
         EXPECT_EQ(LoadScript(engine, m_folder.File(L"in.tvxdat"), m_folder.File(L"out.tvxdat")), c.expected);
         const bool loaded = c.expected == ScriptLoad::Loaded;
         EXPECT_EQ(engine.scriptLines, loaded ? Lines{L"execute|program=a.exe"} : Lines{});

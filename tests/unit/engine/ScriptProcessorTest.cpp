@@ -80,7 +80,7 @@ TEST_F(Processor, FailedLineIsNeverRetried)
 
 TEST_F(Processor, NestedSkippedBlocksAreMarkedDoneWithoutRunning)
 {
-    m_engine.background = true; // if-not-background skips its block
+    m_engine.process.background = true; // if-not-background skips its block
     Run({L"if-not-background", L"a=1", L"if-installed|upgrade-code={X}", L"a=2", L"end-if", L"a=3", L"end-if",
          L"a=4"});
     // Counts go 1, 2, 1, 0: only the line after the second end-if runs (an empty command fails).
@@ -92,7 +92,7 @@ TEST_F(Processor, NestedSkippedBlocksAreMarkedDoneWithoutRunning)
 
 TEST_F(Processor, EveryConditionalInsideASkippedBlockNeedsItsEndIf)
 {
-    m_engine.background = true;
+    m_engine.process.background = true;
     Run({L"if-not-background", L"if-os-32-bit", L"if-os-64-bit", L"if-registry-check", L"if-not-installed",
          L"if-installed", L"if-not-background", L"end-if", L"end-if", L"end-if", L"end-if", L"end-if",
          L"end-if", L"a=1", L"end-if", L"a=2"});
@@ -102,7 +102,7 @@ TEST_F(Processor, EveryConditionalInsideASkippedBlockNeedsItsEndIf)
 
 TEST_F(Processor, MissingEndIfLeavesTheRestSkipped)
 {
-    m_engine.background = true;
+    m_engine.process.background = true;
     Run({L"if-not-background", L"a=1", L"a=2"});
     EXPECT_EQ(Result(),
               (Lines{L"if-not-background|result=success", L"a=1|result=success", L"a=2|result=success"}));
@@ -142,7 +142,7 @@ TEST_F(Processor, EndIfClosesTheInnerBlockFirst)
 
 TEST_F(Processor, EndIfWithoutAnOpenBlockChangesNoOtherLine)
 {
-    m_engine.background = true;
+    m_engine.process.background = true;
     Run({L"#a", L"if-not-background", L"end-if", L"end-if", L"a=1"});
     EXPECT_EQ(Result(), (Lines{L"#a|result=success", L"if-not-background|result=success",
                                L"end-if|result=success", L"end-if|result=success", L"a=1|result=failure"}));
@@ -233,12 +233,12 @@ TEST_F(Processor, RunEndsWithTheCodeOfTheFlags)
     int cancels = 0;
     m_seams.cancelDownloadJobs = [&] { ++cancels; };
     EXPECT_EQ(Run({L"#a"}), 0);
-    m_engine.rebootFlag = RebootWhenConvenient;
+    m_engine.outcome.reboot = RebootWhenConvenient;
     EXPECT_EQ(Run({L"#a"}), 3);
-    m_engine.rebootFlag = RebootNow;
+    m_engine.outcome.reboot = RebootNow;
     EXPECT_EQ(Run({L"#a"}), 4);
     EXPECT_EQ(cancels, 0);
-    m_engine.abortFlag = true;
+    m_engine.outcome.abort = true;
     EXPECT_EQ(Run({L"#a"}), 2);
     EXPECT_EQ(cancels, 1);
 }
@@ -267,7 +267,7 @@ class LtsScript : public ProcessorFixture
         m_download = [this](const std::wstring& url, ScriptPaths& paths)
         {
             m_urls.push_back(url);
-            m_engine.rootUri = L"https://x.test/";
+            m_engine.variables.rootUri = L"https://x.test/";
             paths.input = paths.output = m_folder.File(L"lts.tvxdat");
             if (m_downloadResult == ExitSuccess)
                 WriteBytes(paths.input, JournalBytes(m_downloaded));
@@ -562,8 +562,8 @@ TEST_F(Processor, BlocksFollowTheModelOnRandomScripts)
             if (random() % 3 == 0)
                 line += results[std::uniform_int_distribution<size_t>(0, 3)(random)];
         }
-        m_engine.background = random() % 2 == 0;
-        const Lines expected = ModelRun(lines, m_engine.background);
+        m_engine.process.background = random() % 2 == 0;
+        const Lines expected = ModelRun(lines, m_engine.process.background);
         Run(lines);
         ASSERT_EQ(Result(), expected) << "round " << round;
     }
@@ -616,7 +616,7 @@ TEST_F(Processor, RandomLinesAreProcessedAndJournaled)
 // Every kind of line the processor walks past, many times over, including stray end-ifs.
 TEST_F(Processor, HundredThousandLinesOfSkippedCommentAndUnhandledLines)
 {
-    m_engine.background = true; // if-not-background skips its block
+    m_engine.process.background = true; // if-not-background skips its block
     Lines lines;
     for (int i = 0; i < 10000; ++i)
     {

@@ -18,18 +18,18 @@ class SetupDirectoryTest : public testing::Test
 TEST_F(SetupDirectoryTest, CreatesProductAndInstallFolders)
 {
     SetSetupDirectory(engine, Base(), L"Solmar");
-    EXPECT_EQ(engine.setupDirectory, Base() + L"\\Solmar\\Install\\");
-    EXPECT_TRUE(IsDirectory(engine.setupDirectory));
+    EXPECT_EQ(engine.folders.setup, Base() + L"\\Solmar\\Install\\");
+    EXPECT_TRUE(IsDirectory(engine.folders.setup));
 
     // Again over the existing folders.
     SetSetupDirectory(engine, Base(), L"Solmar");
-    EXPECT_EQ(engine.setupDirectory, Base() + L"\\Solmar\\Install\\");
+    EXPECT_EQ(engine.folders.setup, Base() + L"\\Solmar\\Install\\");
 }
 
 TEST_F(SetupDirectoryTest, BaseWithFinalBackslashGivesTheSamePath)
 {
     SetSetupDirectory(engine, Base() + L"\\", L"Solmar");
-    EXPECT_EQ(engine.setupDirectory, Base() + L"\\Solmar\\Install\\");
+    EXPECT_EQ(engine.folders.setup, Base() + L"\\Solmar\\Install\\");
 }
 
 struct UpgradeCase
@@ -59,8 +59,8 @@ TEST_P(SetupDirectoryUpgradeTest, ReusesPavex4FolderOnlyForPavex5)
 
     SetSetupDirectory(engine, Base(), c.product);
 
-    EXPECT_EQ(engine.setupDirectory, Base() + L"\\" + c.chosen + L"\\Install\\");
-    EXPECT_TRUE(IsDirectory(engine.setupDirectory));
+    EXPECT_EQ(engine.folders.setup, Base() + L"\\" + c.chosen + L"\\Install\\");
+    EXPECT_TRUE(IsDirectory(engine.folders.setup));
     if (std::wstring(c.chosen) != c.product)
     {
         EXPECT_FALSE(FileExists(Base() + L"\\" + c.product));
@@ -77,26 +77,26 @@ TEST_F(SetupDirectoryTest, Pavex4FileIsNotAnInstallToUpgrade)
 {
     WriteEmptyFile(Base() + L"\\Pavex4");
     SetSetupDirectory(engine, Base(), L"Pavex5");
-    EXPECT_EQ(engine.setupDirectory, Base() + L"\\Pavex5\\Install\\");
+    EXPECT_EQ(engine.folders.setup, Base() + L"\\Pavex5\\Install\\");
 }
 
 TEST_F(SetupDirectoryTest, MsiDirectoryIsCreatedInTheSetupDirectory)
 {
-    engine.setupDirectory = Base() + L"\\";
+    engine.folders.setup = Base() + L"\\";
     SetMsiDirectory(engine);
-    EXPECT_EQ(engine.msiDirectory, Base() + L"\\Installers\\");
-    EXPECT_TRUE(IsDirectory(engine.msiDirectory));
+    EXPECT_EQ(engine.folders.installers, Base() + L"\\Installers\\");
+    EXPECT_TRUE(IsDirectory(engine.folders.installers));
 
     SetMsiDirectory(engine);
-    EXPECT_TRUE(IsDirectory(engine.msiDirectory));
+    EXPECT_TRUE(IsDirectory(engine.folders.installers));
 }
 
 TEST_F(SetupDirectoryTest, MsiDirectoryThatCannotBeCreatedIsStillSet)
 {
-    engine.setupDirectory = Base() + L"\\missing\\";
+    engine.folders.setup = Base() + L"\\missing\\";
     SetMsiDirectory(engine);
-    EXPECT_EQ(engine.msiDirectory, Base() + L"\\missing\\Installers\\");
-    EXPECT_FALSE(FileExists(engine.msiDirectory));
+    EXPECT_EQ(engine.folders.installers, Base() + L"\\missing\\Installers\\");
+    EXPECT_FALSE(FileExists(engine.folders.installers));
 }
 
 struct TargetCase
@@ -117,8 +117,8 @@ class GetTargetFilePathTest : public testing::TestWithParam<TargetCase>
 TEST_P(GetTargetFilePathTest, KeepsTheFileNameOnly)
 {
     SetupEngine engine;
-    engine.setupDirectory = L"C:\\Users\\u\\AppData\\Local\\Solmar\\Install\\";
-    EXPECT_EQ(GetTargetFilePath(engine, GetParam().path), engine.setupDirectory + GetParam().target);
+    engine.folders.setup = L"C:\\Users\\u\\AppData\\Local\\Solmar\\Install\\";
+    EXPECT_EQ(GetTargetFilePath(engine, GetParam().path), engine.folders.setup + GetParam().target);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -40,8 +40,8 @@ TEST_F(SetSetupDirectory, UsesLocalAppDataAndTheProductFolderName)
     SetupEngine engine;
     ::SetSetupDirectory(engine);
 
-    EXPECT_EQ(engine.setupDirectory, localAppData + L"\\Solmar\\Install\\");
-    const DWORD attributes = ::GetFileAttributesW(engine.setupDirectory.c_str());
+    EXPECT_EQ(engine.folders.setup, localAppData + L"\\Solmar\\Install\\");
+    const DWORD attributes = ::GetFileAttributesW(engine.folders.setup.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

@@ -78,10 +78,10 @@ class MakeSpecialFolderPathTest : public testing::TestWithParam<ExpansionCase>
   protected:
     MakeSpecialFolderPathTest()
     {
-        engine.workingFolder = L"C:\\Work\\";
-        engine.msiDirectory = L"C:\\Setup\\Install\\Installers\\";
-        engine.specialFolders[L"%Foo%"] = L"D:\\Foo";
-        engine.specialFolders[L"%Empty%"] = L"";
+        engine.folders.working = L"C:\\Work\\";
+        engine.folders.installers = L"C:\\Setup\\Install\\Installers\\";
+        engine.variables.specialFolders[L"%Foo%"] = L"D:\\Foo";
+        engine.variables.specialFolders[L"%Empty%"] = L"";
     }
 
     SetupEngine engine;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MakeSpecialFolderPath, InstallDirectoryOnceRead)
 {
     SetupEngine engine;
-    engine.installDirectory = L"C:\\Program Files\\Solmar\\";
+    engine.variables.installDirectory = L"C:\\Program Files\\Solmar\\";
     std::wstring path = L"%InstallDirectory%bin\\app.exe";
     bool error = true;
     EXPECT_TRUE(MakeSpecialFolderPath(engine, path, error));
@@ -142,8 +142,8 @@ TEST(MakeSpecialFolderPath, InstallDirectoryOnceRead)
 TEST(MakeSpecialFolderPath, TableEntryWinsOverBuiltInVariable)
 {
     SetupEngine engine;
-    engine.workingFolder = L"C:\\Work\\";
-    engine.specialFolders[L"%WorkingDirectory%"] = L"D:\\Downloaded";
+    engine.folders.working = L"C:\\Work\\";
+    engine.variables.specialFolders[L"%WorkingDirectory%"] = L"D:\\Downloaded";
     std::wstring exact = L"%WorkingDirectory%";
     std::wstring longer = L"%WorkingDirectory%a.exe";
     bool error = false;

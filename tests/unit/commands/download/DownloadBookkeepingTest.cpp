@@ -14,7 +14,7 @@ using DownloadCommands = ProcessorFixture;
 TEST_F(DownloadCommands, SelfTakesTheRootUriFromItsLineOrWritesTheKnownOne)
 {
     EXPECT_EQ(Run({L"self|uri=http://h/a/", L"self|uri=http://other/", L"self"}), 0);
-    EXPECT_EQ(m_engine.rootUri, L"http://h/a/");
+    EXPECT_EQ(m_engine.variables.rootUri, L"http://h/a/");
     EXPECT_EQ(Result(), (Lines{L"self|result=repeat|uri=http://h/a/", L"self|result=repeat|uri=http://h/a/",
                                L"self|result=repeat|uri=http://h/a/"}));
 }
@@ -22,7 +22,7 @@ TEST_F(DownloadCommands, SelfTakesTheRootUriFromItsLineOrWritesTheKnownOne)
 TEST_F(DownloadCommands, SelfWithoutRootOrUriOnlyRepeats)
 {
     EXPECT_EQ(Run({L"self"}), 0);
-    EXPECT_EQ(m_engine.rootUri, L"");
+    EXPECT_EQ(m_engine.variables.rootUri, L"");
     EXPECT_EQ(Result(), Lines{L"self|result=repeat"});
 }
 
@@ -43,7 +43,7 @@ TEST_F(DownloadCommands, SetSpecialFolderPathsRegistersCompletedDownloads)
     };
     EXPECT_EQ(Run(lines), 0);
     const std::map<std::wstring, std::wstring> expected = {{L"%Same%", L"C:\\first.bin"}};
-    EXPECT_EQ(m_engine.specialFolders, expected);
+    EXPECT_EQ(m_engine.variables.specialFolders, expected);
     EXPECT_EQ(Result()[7], L"set-special-folder-paths|result=repeat");
 }
 
@@ -59,7 +59,7 @@ TEST_F(DownloadCommands, MissingParameterEndsTheRunWithFailAndNoResult)
 // The relative URI is already absolute on the line when the unknown special folder ends the run.
 TEST_F(DownloadCommands, UnknownSpecialFolderEndsTheRunAfterTheUriWasMadeAbsolute)
 {
-    m_engine.rootUri = L"http://h/";
+    m_engine.variables.rootUri = L"http://h/";
     EXPECT_EQ(Run({L"download|uri=a.bin|name=n|file-path=%Nowhere%\\a.bin"}), 2);
     EXPECT_EQ(Result(), Lines{L"download|file-path=%25Nowhere%25\\a.bin|name=n|uri=http://h/a.bin"});
 }
@@ -68,12 +68,12 @@ TEST_F(DownloadCommands, UnknownSpecialFolderEndsTheRunAfterTheUriWasMadeAbsolut
 // the name becomes a special folder before the attempt.
 TEST_F(DownloadCommands, ForegroundDownloadThatFailsRecordsFailureAndEndsTheRun)
 {
-    m_engine.setupDirectory = m_folder.File(L"");
+    m_engine.folders.setup = m_folder.File(L"");
     EXPECT_EQ(
         Run({L"download|uri=http://h/a.bin|name=n|file-path=sub\\a.bin|special-folder-name=A", L"#after"}),
         2);
     const std::wstring target = m_folder.File(L"sub\\a.bin");
-    EXPECT_EQ(m_engine.specialFolders.at(L"%A%"), target);
+    EXPECT_EQ(m_engine.variables.specialFolders.at(L"%A%"), target);
     const ScriptLine line(Result()[0]);
     EXPECT_EQ(line.Get(Params::Result), L"failure");
     EXPECT_EQ(line.Get(Params::FilePath), target);
@@ -84,7 +84,7 @@ TEST_F(DownloadCommands, ForegroundDownloadThatFailsRecordsFailureAndEndsTheRun)
 // A background line that could not start its job keeps no result, so a later run tries again.
 TEST_F(DownloadCommands, BackgroundDownloadThatFailsKeepsNoResult)
 {
-    m_engine.setupDirectory = m_folder.File(L"");
+    m_engine.folders.setup = m_folder.File(L"");
     EXPECT_EQ(Run({L"download|background=yes|copy-job-id={X}|uri=http://h/a.bin|name=n|file-path=a.bin"}), 2);
     const ScriptLine line(Result()[0]);
     EXPECT_FALSE(line.Has(Params::Result));

@@ -137,13 +137,13 @@ using ElevatedSectionRun = ProcessorFixture;
 
 TEST_F(ElevatedSectionRun, TheElevatedCopyEndsAtEndElevationWithTheCodeOfItsFlags)
 {
-    m_engine.elevatedInstance = true;
-    m_engine.rebootFlag = RebootWhenConvenient;
+    m_engine.process.elevatedCopy = true;
+    m_engine.outcome.reboot = RebootWhenConvenient;
     EXPECT_EQ(Run({L"#done|result=success", L"requires-elevation", L"#inside", L"end-elevation", L"#after"}),
               ExitReboot);
     EXPECT_EQ(Result(), (Lines{L"#done|result=success", L"requires-elevation", L"#inside|result=success",
                                L"end-elevation", L"#after"}));
-    EXPECT_FALSE(m_engine.elevationRequired);
+    EXPECT_FALSE(m_engine.elevation.required);
 }
 
 TEST_F(ElevatedSectionRun, ASectionWithNothingToHandOverClosesInTheParent)
@@ -153,9 +153,9 @@ TEST_F(ElevatedSectionRun, ASectionWithNothingToHandOverClosesInTheParent)
     EXPECT_EQ(Result(),
               (Lines{L"requires-elevation|message=M|result=success|title=T", L"#inside|result=success",
                      L"end-elevation|result=success", L"#after|result=success"}));
-    EXPECT_FALSE(m_engine.elevationRequired);
-    EXPECT_EQ(m_engine.elevationTitle, L"T");
-    EXPECT_EQ(m_engine.elevationMessage, L"M");
+    EXPECT_FALSE(m_engine.elevation.required);
+    EXPECT_EQ(m_engine.elevation.failureTitle, L"T");
+    EXPECT_EQ(m_engine.elevation.failureMessage, L"M");
 }
 
 TEST_F(ElevatedSectionRun, AnEndElevationWithoutASectionChangesNoOtherLine)
@@ -195,9 +195,9 @@ TEST(EndElevatedInstanceAfterFolderPermissions, EndsOnlyAnElevatedCopy)
     const ScriptRun run(engine, paths, seams);
     for (const int result : {0, 2})
     {
-        engine.elevatedInstance = false;
+        engine.process.elevatedCopy = false;
         EXPECT_EQ(EndElevatedInstanceAfterFolderPermissions(run, result).next, StepOutcome::Next::NextLine);
-        engine.elevatedInstance = true;
+        engine.process.elevatedCopy = true;
         const StepOutcome ends = EndElevatedInstanceAfterFolderPermissions(run, result);
         EXPECT_EQ(ends.next, StepOutcome::Next::EndRun);
         EXPECT_EQ(ends.returnCode, result);

@@ -21,7 +21,7 @@ TEST(EnableMsiLog, WithoutLoggingAndWithoutForceRecordsSuccessOnly)
 TEST(EnableMsiLog, BeforeHandingOverToAnElevatedCopyTheLineStaysOpen)
 {
     SetupEngine engine;
-    engine.elevationRequired = true;
+    engine.elevation.required = true;
     ScriptLine line(L"enable-msi-log|log-mode=1|file-path=msi.log|result=failure");
     RunCommandEnableMSILog(engine, line);
     EXPECT_FALSE(line.Has(L"result"));

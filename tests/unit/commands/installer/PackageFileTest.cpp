@@ -14,8 +14,8 @@ class PackageFileTest : public testing::Test
     PackageFileTest()
     {
         CreateDirectoryW(m_scratch.File(L"Installers").c_str(), nullptr);
-        m_engine.msiDirectory = m_scratch.File(L"Installers\\");
-        m_engine.workingFolder = m_scratch.Path() + L"\\";
+        m_engine.folders.installers = m_scratch.File(L"Installers\\");
+        m_engine.folders.working = m_scratch.Path() + L"\\";
         WriteBytes(m_source, "package");
     }
 
@@ -68,7 +68,7 @@ TEST_F(PackageFileTest, AnInstallersFolderThatIsALinkFailsTheCopyAndItsTargetGet
     {
         SCOPED_TRACE(c.name);
         const HostLink link = HostLink::At(m_scratch.File(L"linked"), elsewhere);
-        m_engine.msiDirectory = m_scratch.File(c.installers);
+        m_engine.folders.installers = m_scratch.File(c.installers);
 
         EXPECT_EQ(CopyIntoInstallers(m_engine, m_source), m_source); // installed from where it is
 

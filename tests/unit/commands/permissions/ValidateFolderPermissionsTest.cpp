@@ -51,7 +51,7 @@ class ValidateFolderPermissions : public testing::Test
                                                                  m_scratch.File(L"out.tvxdat")}
     {
         CreateDirectoryW(m_folderPath.c_str(), nullptr);
-        m_engine.workingFolder = m_scratch.Path() + L"\\";
+        m_engine.folders.working = m_scratch.Path() + L"\\";
         SetEnvironmentVariableW(L"PAVEX_SEAM_FOLDER_SECURITY", m_standIn.c_str());
         // A normal instance hands a folder it cannot repair to an elevated copy of the program; in a test
         // process that copy would be the test program itself, so its start fails as a cancelled prompt.
@@ -173,7 +173,7 @@ TEST_P(ValidateFolderPermissionsFailure, FailsWithTwo)
     if (c.writeFails)
         held.Reset(CreateFileW(m_standIn.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                                nullptr));
-    m_engine.elevatedInstance = c.elevated;
+    m_engine.process.elevatedCopy = c.elevated;
     std::wstring result;
     EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath, &result), 2);
     EXPECT_EQ(result, L"failure");
@@ -237,7 +237,7 @@ TEST_F(ValidateFolderPermissions, AFolderThroughALinkIsRefusedWithNothingChanged
     const HostLink onTheWay(L"scratch", m_scratch.Path());
     for (const bool elevated : {false, true})
     {
-        m_engine.elevatedInstance = elevated;
+        m_engine.process.elevatedCopy = elevated;
         for (const std::wstring& folder : {asFolder.Path(), onTheWay.Path() + L"\\Install Dir"})
         {
             std::wstring result;
@@ -260,7 +260,7 @@ TEST_F(ValidateFolderPermissions, TakesOwnershipWhenTheOwnerIsAnotherAccount)
     SetDescriptor(L"O:BUD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)");
     SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", L"0");
     EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath + L"\\"), 0);
-    m_engine.elevatedInstance = true;
+    m_engine.process.elevatedCopy = true;
     EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath), 0);
     // An elevated copy whose takeown.exe fails has nobody to hand over to.
     SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", L"1");
@@ -279,7 +279,7 @@ TEST_F(ValidateFolderPermissions, AnOwnerCheckOfAFileInTheFolder)
 {
     const TakeownInSystemFolder takeown;
     SetEnvironmentVariableW(L"PAVEX_TAKEOWN_EXIT_CODE", L"1");
-    m_engine.elevatedInstance = true;
+    m_engine.process.elevatedCopy = true;
     WriteEmptyFile(m_folderPath + L"\\app.exe");
     SetDescriptor(OwnedByMe(L"D:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)"));
     EXPECT_EQ(Run(L"validate-folder-permissions|folder=" + m_folderPath + L"|target=app.exe"), 0);
@@ -296,7 +296,7 @@ TEST_F(ValidateFolderPermissions, AnElevatedCopyEndsItsRunWithTheResult)
     ScriptLine line(L"validate-folder-permissions|folder=" + m_folderPath);
     EXPECT_EQ(ValidateFolderPermissionsStep(run, line).next, StepOutcome::Next::NextLine);
 
-    m_engine.elevatedInstance = true;
+    m_engine.process.elevatedCopy = true;
     const StepOutcome outcome = ValidateFolderPermissionsStep(run, line);
     EXPECT_EQ(outcome.next, StepOutcome::Next::EndRun);
     EXPECT_EQ(outcome.returnCode, ExitFail);

@@ -57,8 +57,8 @@ TEST_P(WriteRegistryString, WritesTheText)
     const StringCase& c = GetParam();
     const ScratchRegistryKey key(KeyPath);
     SetupEngine engine;
-    engine.workingFolder = L"C:\\Work\\";
-    engine.installDirectory = L"C:\\Some Folder";
+    engine.folders.working = L"C:\\Work\\";
+    engine.variables.installDirectory = L"C:\\Some Folder";
     ScriptLine line(std::wstring(L"write-registry-string|registry-path=") + KeyPath +
                     L"|registry-value-name=V|" + c.parameters);
     RunCommandWriteRegistryString(engine, line);

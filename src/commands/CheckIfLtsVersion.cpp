@@ -83,15 +83,13 @@ StepOutcome CheckIfLtsVersion(ScriptRun& run, ScriptLine& line, const ScriptDown
         LOG_ERROR(Category, L"Failed to download LTS update script.");
         return StepOutcome::EndRun(ExitFail, false);
     }
-    run.engine.scriptLines.clear();
-    if (!LoadScriptFile(run.engine, run.paths.input, run.paths.output))
+    // Index 0 is the "self" line put in front of the downloaded script; processing goes on at index 1.
+    const auto load = [&run](SetupEngine& engine)
+    { return LoadScriptFile(engine, run.paths.input, run.paths.output); };
+    if (!run.ReplaceScriptAndGoOnAt(load, 1))
     {
         LOG_ERROR(Category, L"Failed to load LTS script file, aborting.");
         return StepOutcome::EndRun(ExitFail, false);
     }
-    // Index 0 is the "self" line put in front of the downloaded script; processing goes on at index 1.
-    run.lineCount = static_cast<int>(run.engine.scriptLines.size());
-    run.engine.currentLineIndex = 0;
-    run.ScriptReplaced(1);
     return StepOutcome::ContinueWithoutStoring();
 }

@@ -52,7 +52,7 @@ StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
         DeleteRegistryRunOnce(Words::PavexSetup);
         return StepOutcome::EndRun(ExitFail, true);
     }
-    const bool linesFollow = engine.currentLineIndex + 1 < run.lineCount;
+    const bool linesFollow = run.LinesFollow();
     if (!RunCommandReboot(line, run.paths.output, pending, linesFollow))
         return StepOutcome::Continue();
     if (!engine.process.elevatedCopy)

@@ -90,10 +90,9 @@ struct LoopEnd
 LoopEnd ProcessLines(ScriptRun& run)
 {
     SetupEngine& engine = run.engine;
-    run.lineCount = static_cast<int>(engine.scriptLines.size());
-    for (engine.currentLineIndex = 0; engine.currentLineIndex < run.lineCount; ++engine.currentLineIndex)
+    for (run.StartAtFirstLine(); run.CurrentLine() < run.LineCount(); run.MoveToNextLine())
     {
-        const int index = engine.currentLineIndex;
+        const int index = run.CurrentLine();
         run.saveRequested = false;
         ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
         LOG_INFO(Category, L"Processing line %d: %s", index + 1,

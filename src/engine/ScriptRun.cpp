@@ -41,6 +41,70 @@ void ScriptRun::StoreLine(int index, const ScriptLine& line, const CommandRow* r
     NoteStoredLine(index, line, row);
 }
 
+int ScriptRun::CurrentLine() const
+{
+    return engine.currentLineIndex;
+}
+
+int ScriptRun::LineCount() const
+{
+    return static_cast<int>(engine.scriptLines.size());
+}
+
+int ScriptRun::NextLine() const
+{
+    return m_goOnAt >= 0 ? m_goOnAt : engine.currentLineIndex + 1;
+}
+
+ScriptLine ScriptRun::LineAt(int index) const
+{
+    return ScriptLine(engine.scriptLines.at(static_cast<size_t>(index)));
+}
+
+int ScriptRun::FindEarlierLine(int before, const std::function<bool(const ScriptLine&)>& accepts) const
+{
+    for (int index = std::min(before, LineCount()) - 1; index >= 0; --index)
+    {
+        if (accepts(LineAt(index)))
+            return index;
+    }
+    return -1;
+}
+
+void ScriptRun::SetLineResult(int index, const wchar_t* result)
+{
+    ScriptLine line = LineAt(index);
+    line.Set(Params::Result, result);
+    StoreLine(index, line);
+}
+
+void ScriptRun::GoOnAtLine(int index)
+{
+    m_goOnAt = index;
+}
+
+bool ScriptRun::ReplaceScriptAndGoOnAt(const std::function<bool(SetupEngine&)>& load, int index)
+{
+    engine.scriptLines.clear();
+    if (!load(engine))
+        return false;
+    GoOnAtLine(index);
+    NoteOpenConditionalsBefore(index);
+    return true;
+}
+
+void ScriptRun::StartAtFirstLine()
+{
+    m_goOnAt = -1;
+    engine.currentLineIndex = 0;
+}
+
+void ScriptRun::MoveToNextLine()
+{
+    engine.currentLineIndex = NextLine();
+    m_goOnAt = -1;
+}
+
 int ScriptRun::CloseNearestOpenConditional()
 {
     while (!m_openConditionals.empty())
@@ -61,7 +125,7 @@ int ScriptRun::CloseNearestOpenConditional()
     return -1;
 }
 
-void ScriptRun::ScriptReplaced(int index)
+void ScriptRun::NoteOpenConditionalsBefore(int index)
 {
     m_openConditionals.clear();
     for (int i = 0; i < index && static_cast<size_t>(i) < engine.scriptLines.size(); ++i)

@@ -34,6 +34,8 @@ struct ProcessorSeams
     CommandStep delegatedStep = nullptr;
 };
 
+// The run owns the journal (the script lines) and the cursor (the line being processed). Steps read
+// and change lines other than their own, and move the cursor, only through its operations.
 struct ScriptRun
 {
     ScriptRun(SetupEngine& engine, ScriptPaths& paths, const ProcessorSeams& seams)
@@ -41,26 +43,44 @@ struct ScriptRun
     {
     }
 
-    SetupEngine& engine; // its currentLineIndex is the loop index; a step may move it
+    SetupEngine& engine;
     ScriptPaths& paths;
     const ProcessorSeams& seams;
     const CommandIndex commands; // the rows of seams.commands, found by keyword
-    int lineCount = 0; // taken before the loop and again when the script is replaced
     int pendingEndIfCount = 0;
     int requiresElevationIndex = -1;
     bool saveRequested = false;
 
-    // Serializes the line into the script lines at index and keeps the open conditionals up to date.
-    void StoreLine(int index, const ScriptLine& line);
-    // The same for a line whose command row was already looked up (null: no row).
-    void StoreLine(int index, const ScriptLine& line, const CommandRow* row);
+    // The cursor.
+    int CurrentLine() const;
+    int LineCount() const;
+    bool LinesFollow() const { return CurrentLine() + 1 < LineCount(); }
+    // The line processed after the current one: the one a step asked to go on at, or the next.
+    int NextLine() const;
 
+    // A line as it now stands.
+    ScriptLine LineAt(int index) const;
+    // The nearest line before `before` that `accepts` takes, or -1.
+    int FindEarlierLine(int before, const std::function<bool(const ScriptLine&)>& accepts) const;
+    // Sets the result of a line other than the current one and stores it.
+    void SetLineResult(int index, const wchar_t* result);
     // Marks the nearest earlier conditional line that is not "success" as "success" and returns its
     // index, or -1 when there is none.
     int CloseNearestOpenConditional();
 
-    // After the script lines were replaced: lines before index are taken as they now stand.
-    void ScriptReplaced(int index);
+    // The processor goes on at `index` after the current line; the line count ends the run's loop.
+    void GoOnAtLine(int index);
+    // Replaces the script by the lines `load` puts into the emptied script lines and goes on at `index`;
+    // lines before it are taken as they now stand. False (the script left empty) when `load` fails.
+    bool ReplaceScriptAndGoOnAt(const std::function<bool(SetupEngine&)>& load, int index);
+
+    // The processor's loop: the first line, the step to the next one, and storing a line (it keeps the
+    // open conditionals up to date).
+    void StartAtFirstLine();
+    void MoveToNextLine();
+    void StoreLine(int index, const ScriptLine& line);
+    // The same for a line whose command row was already looked up (null: no row).
+    void StoreLine(int index, const ScriptLine& line, const CommandRow* row);
 
     // An object that commands share for the length of this run, made on first use and released when
     // the run ends (one per type).
@@ -74,10 +94,12 @@ struct ScriptRun
 
   private:
     std::map<std::type_index, std::shared_ptr<void>> m_perRunObjects;
+    int m_goOnAt = -1; // the line a step asked to go on at, or -1
 
     // Indices of stored conditional lines without "success", ascending. A step may mark earlier lines
     // "success" behind the processor's back (they are dropped when met) but must not reopen one.
     std::vector<int> m_openConditionals;
 
     void NoteStoredLine(int index, const ScriptLine& line, const CommandRow* row);
+    void NoteOpenConditionalsBefore(int index);
 };

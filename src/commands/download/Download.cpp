@@ -1,6 +1,7 @@
 #include "commands/download/Download.h"
 
 #include "commands/PayloadDigest.h"
+#include "commands/download/DownloadBookkeeping.h"
 #include "commands/download/DownloadPaths.h"
 #include "engine/DirectoryTree.h"
 #include "engine/Keywords.h"
@@ -20,17 +21,12 @@ constexpr wchar_t Category[] = L"RunCommandDownload";
 // same result.
 void SetResultOfBackgroundLine(ScriptRun& run, const std::wstring& uri, const wchar_t* result)
 {
-    for (int index = run.engine.currentLineIndex - 1; index >= 0; --index)
-    {
-        ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
-        if (earlier.Command() != Commands::Download || earlier.Get(Params::Uri) != uri)
-            continue;
-        earlier.Set(Params::Result, result);
-        run.StoreLine(index, earlier);
-        LOG_INFO(Category, L"Setting %s for line number %d: '%s' to '%s'.", Params::Result, index,
-                 earlier.Command().c_str(), result);
+    const int index = EarlierDownloadLine(run, run.CurrentLine(), uri);
+    if (index < 0)
         return;
-    }
+    run.SetLineResult(index, result);
+    LOG_INFO(Category, L"Setting %s for line number %d: '%s' to '%s'.", Params::Result, index,
+             Commands::Download, result);
 }
 
 bool Download(BitsClient* client, const std::wstring& uri, const std::wstring& name,

@@ -1,5 +1,6 @@
 #include "commands/download/DownloadBookkeeping.h"
 
+#include "commands/download/DownloadPaths.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
@@ -30,9 +31,9 @@ void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
 {
     constexpr wchar_t Category[] = L"RunCommandSetSpecialFolderPaths";
     LOG_INFO(Category, L"Setting special folder paths from completed download jobs.");
-    for (int index = run.engine.currentLineIndex - 1; index >= 0; --index)
+    for (int index = run.CurrentLine() - 1; index >= 0; --index)
     {
-        const ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
+        const ScriptLine earlier = run.LineAt(index);
         if (earlier.Command() != Commands::Download || earlier.Get(Params::Result) != Words::Success)
             continue;
         const std::wstring key = L"%" + earlier.Get(Params::SpecialFolderName) + L"%";
@@ -44,4 +45,13 @@ void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
         run.engine.variables.specialFolders[key] = path;
     }
     line.Set(Params::Result, Words::Repeat);
+}
+
+int EarlierDownloadLine(const ScriptRun& run, int before, const std::wstring& uri)
+{
+    return run.FindEarlierLine(before,
+                               [&uri](const ScriptLine& earlier) {
+                                   return earlier.Command() == Commands::Download &&
+                                          SameDownloadUri(earlier.Get(Params::Uri), uri);
+                               });
 }

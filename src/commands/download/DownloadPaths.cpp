@@ -28,3 +28,22 @@ std::wstring RootUriOf(const std::wstring& url)
     const size_t slash = url.rfind(L'/');
     return slash == std::wstring::npos ? std::wstring(L"/") : url.substr(0, slash + 1);
 }
+
+namespace
+{
+bool EndsAtPathBoundary(const std::wstring& longer, const std::wstring& shorter)
+{
+    if (shorter.size() >= longer.size() || !longer.ends_with(shorter))
+        return false;
+    const wchar_t before = longer[longer.size() - shorter.size() - 1];
+    const wchar_t first = shorter.front();
+    return before == L'/' || before == L'\\' || first == L'/' || first == L'\\';
+}
+} // namespace
+
+bool SameDownloadUri(const std::wstring& first, const std::wstring& second)
+{
+    if (first.empty() || second.empty())
+        return false;
+    return first == second || EndsAtPathBoundary(first, second) || EndsAtPathBoundary(second, first);
+}

@@ -15,3 +15,6 @@ std::wstring DownloadTargetPath(const std::wstring& setupDirectory, const std::w
 std::wstring ParentFolder(const std::wstring& path);
 // The URL up to and including its last '/'; "/" for a URL without one.
 std::wstring RootUriOf(const std::wstring& url);
+// Two download URIs name the same file: equal, or one ends with the other after a '/' or '\'
+// ("a.msi" and "http://host/a.msi", not "http://host/data.msi"). An empty URI names nothing.
+bool SameDownloadUri(const std::wstring& first, const std::wstring& second);

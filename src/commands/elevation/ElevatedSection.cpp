@@ -1,5 +1,6 @@
 #include "commands/elevation/ElevatedSection.h"
 
+#include "commands/download/DownloadBookkeeping.h"
 #include "commands/elevation/ElevatedInstance.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
@@ -15,28 +16,14 @@ namespace
 {
 constexpr wchar_t Category[] = L"Run";
 
-bool EndsAtPathBoundary(const std::wstring& longer, const std::wstring& shorter)
-{
-    if (shorter.size() >= longer.size() || !longer.ends_with(shorter))
-        return false;
-    const wchar_t before = longer[longer.size() - shorter.size() - 1];
-    const wchar_t first = shorter.front();
-    return before == L'/' || before == L'\\' || first == L'/' || first == L'\\';
-}
-
 void CloseEarlierDownload(ScriptRun& run, int start, const std::wstring& uri)
 {
-    for (int index = start - 1; index >= 0; --index)
-    {
-        ScriptLine earlier(run.engine.scriptLines[static_cast<size_t>(index)]);
-        if (earlier.Command() != Commands::Download || !SameDownloadUri(earlier.Get(Params::Uri), uri))
-            continue;
-        LOG_INFO(Category, L"Setting result for line number %d: '%s' with %s '%s' to '%s'.", index,
-                 Commands::Download, Params::Uri, earlier.Get(Params::Uri).c_str(), Words::Success);
-        earlier.Set(Params::Result, Words::Success);
-        run.StoreLine(index, earlier);
+    const int index = EarlierDownloadLine(run, start, uri);
+    if (index < 0)
         return;
-    }
+    LOG_INFO(Category, L"Setting result for line number %d: '%s' with %s '%s' to '%s'.", index,
+             Commands::Download, Params::Uri, run.LineAt(index).Get(Params::Uri).c_str(), Words::Success);
+    run.SetLineResult(index, Words::Success);
 }
 } // namespace
 
@@ -50,7 +37,7 @@ StepOutcome RequiresElevationStep(ScriptRun& run, ScriptLine& line)
         Category,
         L"Elevated section: execute commands will be processed in an elevated instance of PavexSetup.exe.");
     engine.elevation.required = !engine.process.elevatedCopy;
-    run.requiresElevationIndex = engine.currentLineIndex;
+    run.requiresElevationIndex = run.CurrentLine();
     return StepOutcome::ContinueWithoutStoring();
 }
 
@@ -68,9 +55,7 @@ StepOutcome EndElevationStep(ScriptRun& run, ScriptLine& line)
     LOG_INFO(Category,
              L"Clearing the elevation required flag and closing the requires-elevation command (line %d).",
              opener + 1);
-    ScriptLine openerLine(engine.scriptLines[static_cast<size_t>(opener)]);
-    openerLine.Set(Params::Result, Words::Success);
-    run.StoreLine(opener, openerLine);
+    run.SetLineResult(opener, Words::Success);
     run.requiresElevationIndex = -1;
     return StepOutcome::Continue();
 }
@@ -96,37 +81,28 @@ void CloseElevatedCommands(ScriptRun& run, int start, std::initializer_list<cons
     if (start < 0)
         ThrowError(E_FAIL, __FILE_NAME__, __LINE__);
 
-    SetupEngine& engine = run.engine;
-    const int count = static_cast<int>(engine.scriptLines.size());
+    const int count = run.LineCount();
     for (int index = start; index < count; ++index)
     {
-        ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
+        const ScriptLine line = run.LineAt(index);
         const std::wstring command = line.Command();
         // A stop before the delegated command was processed already: going back to it would run the
         // section's copy again.
         const bool isStop =
-            index >= engine.currentLineIndex &&
+            index >= run.CurrentLine() &&
             std::any_of(stops.begin(), stops.end(), [&](const wchar_t* stop) { return command == stop; });
         if (isStop)
         {
-            engine.currentLineIndex = index - 1; // the processor's next line is the stop line
+            run.GoOnAtLine(index);
             return;
         }
         LOG_INFO(Category, L"Setting result for line number %d: '%s' to '%s'.", index, command.c_str(),
                  Words::Success);
-        line.Set(Params::Result, Words::Success);
-        run.StoreLine(index, line);
+        run.SetLineResult(index, Words::Success);
         if (command == Commands::Download)
             CloseEarlierDownload(run, start, line.Get(Params::Uri));
     }
-    engine.currentLineIndex = count;
-}
-
-bool SameDownloadUri(const std::wstring& first, const std::wstring& second)
-{
-    if (first.empty() || second.empty())
-        return false;
-    return first == second || EndsAtPathBoundary(first, second) || EndsAtPathBoundary(second, first);
+    run.GoOnAtLine(count);
 }
 
 StepOutcome EndElevatedInstanceAfterFolderPermissions(const ScriptRun& run, int handlerResult)

@@ -29,10 +29,6 @@ StepOutcome DelegatedCommandStep(ScriptRun& run, ScriptLine& line);
 // error.
 void CloseElevatedCommands(ScriptRun& run, int start, std::initializer_list<const wchar_t*> stops);
 
-// Two download URIs name the same file: equal, or one ends with the other after a '/' or '\'
-// ("a.msi" and "http://host/a.msi", not "http://host/data.msi"). An empty URI names nothing.
-bool SameDownloadUri(const std::wstring& first, const std::wstring& second);
-
 // For `validate-folder-permissions`: in an elevated copy the handler's result ends the copy; elsewhere
 // the processor goes on.
 StepOutcome EndElevatedInstanceAfterFolderPermissions(const ScriptRun& run, int handlerResult);

@@ -74,4 +74,32 @@ TEST(RootUriOf, KeepsTheFolderOfTheUrlWithItsSlash)
     // The root URI followed by a relative URI names a file beside the script.
     EXPECT_EQ(FullDownloadUri(RootUriOf(L"http://h/s/Script.tvxdat"), L"a.msi"), L"http://h/s/a.msi");
 }
+TEST(SameDownloadUri, MatchesTheWholeUriOrAPathEnding)
+{
+    struct Case
+    {
+        const wchar_t* first;
+        const wchar_t* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {L"http://host/a.msi", L"http://host/a.msi", true},
+        {L"http://host/dir/a.msi", L"a.msi", true},
+        {L"a.msi", L"http://host/dir/a.msi", true},
+        {L"http://host/dir/a.msi", L"dir/a.msi", true},
+        {L"http://host/dir/a.msi", L"/a.msi", true},
+        {L"C:\\Media\\a.msi", L"a.msi", true},
+        {L"http://host/data.msi", L"a.msi", false},
+        {L"http://host/a.msi", L"http://host/b.msi", false},
+        {L"http://host/a.msi", L"A.msi", false},
+        {L"http://host/a.msi", L"", false},
+        {L"", L"", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.first << " / " << c.second);
+        EXPECT_EQ(SameDownloadUri(c.first, c.second), c.same);
+    }
+}
+
 } // namespace

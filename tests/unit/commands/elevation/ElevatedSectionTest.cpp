@@ -20,11 +20,13 @@ class CloseElevatedCommandsTest : public testing::Test
         m_engine.currentLineIndex = current;
         ScriptRun run(m_engine, m_paths, m_seams);
         CloseElevatedCommands(run, start, stops);
+        m_nextLine = run.NextLine();
     }
 
     SetupEngine m_engine;
     ScriptPaths m_paths;
     ProcessorSeams m_seams{CommandTable()};
+    int m_nextLine = -1; // where the processor goes on
 };
 
 TEST_F(CloseElevatedCommandsTest, MarksTheSectionUpToItsEndAndStopsBeforeIt)
@@ -36,7 +38,7 @@ TEST_F(CloseElevatedCommandsTest, MarksTheSectionUpToItsEndAndStopsBeforeIt)
         m_engine.scriptLines,
         (Lines{L"#before", L"requires-elevation|result=success", L"execute|program=a.exe|result=success",
                L"execute|program=b.exe|result=success", L"end-elevation", L"#after"}));
-    EXPECT_EQ(m_engine.currentLineIndex, 3); // the processor goes on with end-elevation
+    EXPECT_EQ(m_nextLine, 4); // the processor goes on with end-elevation
 }
 
 TEST_F(CloseElevatedCommandsTest, WithoutTheStopEveryLineToTheEndIsMarked)
@@ -45,7 +47,7 @@ TEST_F(CloseElevatedCommandsTest, WithoutTheStopEveryLineToTheEndIsMarked)
     EXPECT_EQ(m_engine.scriptLines,
               (Lines{L"requires-elevation|result=success", L"execute|program=a.exe|result=success",
                      L"#last|result=success"}));
-    EXPECT_EQ(m_engine.currentLineIndex, 3);
+    EXPECT_EQ(m_nextLine, 3); // past the last line
 }
 
 // After an execute whose copy asked for an immediate restart: the lines after requires-elevation up to
@@ -84,7 +86,7 @@ TEST_F(CloseElevatedCommandsTest, ARestartAtOnceMarksUpToTheNextRebootOrTheSecti
         const int delegated = c.name == std::string("RebootBeforeTheDelegatedLine") ? 2 : 1;
         Close(c.lines, 1, delegated, {L"reboot", L"end-elevation"});
         EXPECT_EQ(m_engine.scriptLines, c.expected);
-        EXPECT_EQ(m_engine.currentLineIndex + 1, c.nextLine);
+        EXPECT_EQ(m_nextLine, c.nextLine);
     }
 }
 
@@ -103,34 +105,6 @@ TEST_F(CloseElevatedCommandsTest, ADownloadInTheSectionClosesTheNearestEarlierDo
 TEST_F(CloseElevatedCommandsTest, AStartBeforeTheFirstLineIsAnError)
 {
     EXPECT_THROW(Close({L"end-elevation"}, -1, 0, {L"end-elevation"}), _com_error);
-}
-
-TEST(SameDownloadUri, MatchesTheWholeUriOrAPathEnding)
-{
-    struct Case
-    {
-        const wchar_t* first;
-        const wchar_t* second;
-        bool same;
-    };
-    const Case cases[] = {
-        {L"http://host/a.msi", L"http://host/a.msi", true},
-        {L"http://host/dir/a.msi", L"a.msi", true},
-        {L"a.msi", L"http://host/dir/a.msi", true},
-        {L"http://host/dir/a.msi", L"dir/a.msi", true},
-        {L"http://host/dir/a.msi", L"/a.msi", true},
-        {L"C:\\Media\\a.msi", L"a.msi", true},
-        {L"http://host/data.msi", L"a.msi", false},
-        {L"http://host/a.msi", L"http://host/b.msi", false},
-        {L"http://host/a.msi", L"A.msi", false},
-        {L"http://host/a.msi", L"", false},
-        {L"", L"", false},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.first << " / " << c.second);
-        EXPECT_EQ(SameDownloadUri(c.first, c.second), c.same);
-    }
 }
 
 using ElevatedSectionRun = ProcessorFixture;

@@ -4,7 +4,7 @@
 // transfer, which is what the dialog's polling and the notifications cost.
 //   environment: PAVEX_BENCH_URL (the file's URL), PAVEX_BENCH_BYTES (its size),
 //                PAVEX_BENCH_CURL_SECONDS (curl's time for it)
-#include "engine/download/BitsClient.h"
+#include "system/download/BitsClient.h"
 
 #include <windows.h>
 

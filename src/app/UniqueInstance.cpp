@@ -1,7 +1,7 @@
 #include "app/UniqueInstance.h"
 
 #include "engine/Keywords.h"
-#include "engine/ProcessEnumeration.h"
+#include "system/ProcessEnumeration.h"
 #include "logging/Log.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"

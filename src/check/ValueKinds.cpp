@@ -1,6 +1,6 @@
 #include "check/ValueKinds.h"
 
-#include "engine/InstallerUiLevel.h"
+#include "system/InstallerUiLevel.h"
 #include "engine/Keywords.h"
 #include "engine/RegistryPath.h"
 #include "ui/SupportedLanguages.h"

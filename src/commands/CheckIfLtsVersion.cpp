@@ -7,7 +7,7 @@
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
-#include "engine/WindowsVersion.h"
+#include "system/WindowsVersion.h"
 #include "logging/Log.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "commands/CopyFileCommand.h"
 
-#include "engine/DirectoryTree.h"
+#include "system/DirectoryTree.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"

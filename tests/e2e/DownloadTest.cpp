@@ -6,7 +6,7 @@
 #include "DownloadServer.h"
 #include "RunRecords.h"
 
-#include "engine/download/BitsClient.h"
+#include "system/download/BitsClient.h"
 #include "platform/ComPtr.h"
 
 #include <bits.h>

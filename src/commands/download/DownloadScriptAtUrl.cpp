@@ -4,7 +4,7 @@
 #include "commands/system/StartWindowsService.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
-#include "engine/download/BitsClient.h"
+#include "system/download/BitsClient.h"
 #include "logging/Log.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"

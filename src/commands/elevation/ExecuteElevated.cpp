@@ -1,6 +1,6 @@
 #include "commands/elevation/ExecuteElevated.h"
 
-#include "engine/ComApartment.h"
+#include "system/ComApartment.h"
 #include "logging/Log.h"
 #include "platform/Seams.h"
 #include "reporting/Errors.h"

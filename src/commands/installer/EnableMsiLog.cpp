@@ -1,8 +1,8 @@
 #include "commands/installer/EnableMsiLog.h"
 
-#include "engine/DirectoryTree.h"
+#include "system/DirectoryTree.h"
 #include "engine/Keywords.h"
-#include "engine/MsiLibrary.h"
+#include "system/MsiLibrary.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"

@@ -1,6 +1,6 @@
 #include "commands/installer/PackageSignature.h"
 
-#include "engine/MsiLibrary.h"
+#include "system/MsiLibrary.h"
 #include "logging/Log.h"
 
 namespace

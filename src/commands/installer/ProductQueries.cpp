@@ -1,7 +1,7 @@
 #include "commands/installer/ProductQueries.h"
 
 #include "engine/Keywords.h"
-#include "engine/MsiLibrary.h"
+#include "system/MsiLibrary.h"
 #include "engine/RegistryCheck.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"

@@ -1,7 +1,7 @@
 #include "commands/process/Wait.h"
 
 #include "engine/Keywords.h"
-#include "engine/ProcessEnumeration.h"
+#include "system/ProcessEnumeration.h"
 #include "engine/ScriptLine.h"
 #include "logging/Log.h"
 #include "platform/UniqueHandle.h"

@@ -1,6 +1,6 @@
 #include "commands/system/WindowsUpdateClient.h"
 
-#include "engine/ComApartment.h"
+#include "system/ComApartment.h"
 
 #include "logging/Log.h"
 #include "reporting/Errors.h"

@@ -1,7 +1,7 @@
 // A DLL named msi.dll is planted beside these programs, and the tests run with msi=n,b in
 // WINEDLLOVERRIDES so that Wine, like Windows, would take it from the program's folder first.
 #include "platform/SystemLibrary.h"
-#include "engine/MsiLibrary.h"
+#include "system/MsiLibrary.h"
 
 #include "DllSearchProbe.h"
 

@@ -1,4 +1,4 @@
-#include "engine/download/CopyJobNotification.h"
+#include "system/download/CopyJobNotification.h"
 
 #include "logging/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ProcessEnumeration.h"
+#include "system/ProcessEnumeration.h"
 
 #include "logging/Log.h"
 #include "platform/UniqueHandle.h"

@@ -1,4 +1,4 @@
-#include "engine/WindowsVersion.h"
+#include "system/WindowsVersion.h"
 
 #include "logging/Log.h"
 

@@ -1,6 +1,6 @@
 // A foreground job run by the client behind the real progress dialog, on a job of the test's own: the
 // client alone starts, completes, pauses and cancels it, with or without its notification attached.
-#include "engine/download/BitsClient.h"
+#include "system/download/BitsClient.h"
 
 #include "FakeBitsJob.h"
 #include "support/UiDriver.h"

@@ -1,6 +1,6 @@
-#include "engine/InstallerUiLevel.h"
+#include "system/InstallerUiLevel.h"
 
-#include "engine/MsiLibrary.h"
+#include "system/MsiLibrary.h"
 #include "logging/Log.h"
 
 namespace

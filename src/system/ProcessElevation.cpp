@@ -1,4 +1,4 @@
-#include "engine/ProcessElevation.h"
+#include "system/ProcessElevation.h"
 
 #include "logging/Log.h"
 #include "platform/UniqueHandle.h"

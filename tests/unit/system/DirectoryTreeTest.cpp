@@ -1,4 +1,4 @@
-#include "engine/DirectoryTree.h"
+#include "system/DirectoryTree.h"
 
 #include "support/ScratchFolder.h"
 

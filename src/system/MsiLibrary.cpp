@@ -1,7 +1,7 @@
-#include "engine/MsiLibrary.h"
+#include "system/MsiLibrary.h"
 
-#include "engine/CertificateContext.h"
-#include "engine/ComApartment.h"
+#include "system/CertificateContext.h"
+#include "system/ComApartment.h"
 #include "platform/Seams.h"
 #include "reporting/Errors.h"
 

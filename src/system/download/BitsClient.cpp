@@ -1,7 +1,7 @@
-#include "engine/download/BitsClient.h"
+#include "system/download/BitsClient.h"
 
-#include "engine/ComApartment.h"
-#include "engine/download/CopyJobNotification.h"
+#include "system/ComApartment.h"
+#include "system/download/CopyJobNotification.h"
 #include "logging/Log.h"
 #include "platform/BitsJob.h"
 #include "reporting/Errors.h"

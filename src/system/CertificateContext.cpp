@@ -1,4 +1,4 @@
-#include "engine/CertificateContext.h"
+#include "system/CertificateContext.h"
 
 #include "platform/SystemLibrary.h"
 #include "reporting/Errors.h"

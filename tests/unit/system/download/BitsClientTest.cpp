@@ -1,4 +1,4 @@
-#include "engine/download/BitsClient.h"
+#include "system/download/BitsClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ComApartment.h"
+#include "system/ComApartment.h"
 
 #include "reporting/Errors.h"
 

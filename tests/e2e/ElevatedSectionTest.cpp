@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,45 +94,55 @@ TEST_F(ElevatedSection, EachSectionRunsInItsOwnCopyAndTheParentClosesIt)
 // The copy's exit code as the parent sees it: the stub ends the copy with a chosen code, as a crash or a
 // kill would. 3 and 4 close the section and raise the reboot flag; 1 and 2 end the run and leave the
 // section open for the next run; any other code counts as 2.
-TEST_F(ElevatedSection, TheCopysExitCodeDecidesTheParentsRun)
+struct CopyCodeCase
 {
-    struct Case
-    {
-        const wchar_t* copyCode;
-        DWORD parentCode;
-        bool sectionClosed;
-        const wchar_t* logged;
-    };
-    const Case cases[] = {
-        {L"0", 0, true, L"Elevated process returned exit code 0 (success)."},
-        {L"1", 1, false, L"Elevated process returned exit code 1 (retry)."},
-        {L"2", 2, false, L"Elevated process returned exit code 2 (fail), aborting."},
-        {L"3", 3, true, L"flagging for reboot required when convenient."},
-        {L"4", 4, true, L"flagging for reboot required as soon as possible."},
-        {L"3221225477", 2, false, L"Elevated process returned exit code 0xC0000005, aborting."},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(e2e::Narrow(c.copyCode));
-        e2e::Sandbox codeSandbox(L"ElevatedSectionCode");
-        codeSandbox.SetProductKeyPresent();
-        e2e::PlaceProgramStub(codeSandbox.Folder() + L"Stub.exe");
-        // The copy waits for the stub, which ends it.
-        const std::wstring execute =
-            L"execute|arg1=kill-parent:" + std::wstring(c.copyCode) + L"|program=Stub.exe";
-        codeSandbox.WriteScript(e2e::kDiscScript,
-                                {L"requires-elevation", execute + L"|wait=yes", L"end-elevation", L"#after"});
+    const char* name;
+    const wchar_t* copyCode;
+    DWORD parentCode;
+    bool sectionClosed;
+    const wchar_t* logged;
+};
 
-        const e2e::RunResult result = codeSandbox.Run();
-
-        EXPECT_TRUE(e2e::EndedWith(result, c.parentCode));
-        EXPECT_TRUE(e2e::LogHas(codeSandbox, c.logged));
-        const Lines closed{L"requires-elevation|result=success", execute + L"|result=success|wait=yes",
-                           L"end-elevation|result=success", L"#after|result=success"};
-        const Lines open{L"requires-elevation", execute + L"|wait=yes", L"end-elevation", L"#after"};
-        EXPECT_EQ(ParentJournal(), c.sectionClosed ? closed : open);
-    }
+void PrintTo(const CopyCodeCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class ElevatedCopyCode : public ElevatedSection, public testing::WithParamInterface<CopyCodeCase>
+{
+};
+
+TEST_P(ElevatedCopyCode, DecidesTheParentsRun)
+{
+    const CopyCodeCase& c = GetParam();
+    sandbox.SetProductKeyPresent();
+    // The copy waits for the stub, which ends it.
+    const std::wstring execute =
+        L"execute|arg1=kill-parent:" + std::wstring(c.copyCode) + L"|program=Stub.exe";
+    sandbox.WriteScript(e2e::kDiscScript,
+                        {L"requires-elevation", execute + L"|wait=yes", L"end-elevation", L"#after"});
+
+    const e2e::RunResult result = sandbox.Run();
+
+    EXPECT_TRUE(e2e::EndedWith(result, c.parentCode));
+    EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
+    const Lines closed{L"requires-elevation|result=success", execute + L"|result=success|wait=yes",
+                       L"end-elevation|result=success", L"#after|result=success"};
+    const Lines open{L"requires-elevation", execute + L"|wait=yes", L"end-elevation", L"#after"};
+    EXPECT_EQ(ParentJournal(), c.sectionClosed ? closed : open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ElevatedCopyCode,
+    testing::Values(
+        CopyCodeCase{"Success", L"0", 0, true, L"Elevated process returned exit code 0 (success)."},
+        CopyCodeCase{"Retry", L"1", 1, false, L"Elevated process returned exit code 1 (retry)."},
+        CopyCodeCase{"Fail", L"2", 2, false, L"Elevated process returned exit code 2 (fail), aborting."},
+        CopyCodeCase{"Reboot", L"3", 3, true, L"flagging for reboot required when convenient."},
+        CopyCodeCase{"RebootNow", L"4", 4, true, L"flagging for reboot required as soon as possible."},
+        CopyCodeCase{"Crash", L"3221225477", 2, false,
+                     L"Elevated process returned exit code 0xC0000005, aborting."}),
+    [](const testing::TestParamInfo<CopyCodeCase>& info) { return std::string(info.param.name); });
 
 // A copy's "reboot" never lowers a pending "reboot now" of the parent.
 TEST_F(ElevatedSection, ACopysRebootCodeAddsToThePendingRebootOfTheParent)
@@ -186,34 +197,46 @@ TEST_F(ElevatedSection, ASectionWithoutItsEndIsClosedFromItsFirstLine)
 
 // The copy gets the parent's quiet and background switches after its place arguments: a quiet first run
 // shows no language question, neither in the parent nor in the copy.
-TEST_F(ElevatedSection, TheCopyRunsAsQuietlyAsItsParent)
+struct QuietCase
 {
-    struct Case
-    {
-        const wchar_t* switches;
-        bool productKey;
-    };
-    const Case cases[] = {{L"/quiet", false}, {L"/background", true}, {L"/quiet /background", false}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(e2e::Narrow(c.switches));
-        e2e::Sandbox quietSandbox(L"ElevatedSectionQuiet");
-        if (c.productKey)
-            quietSandbox.SetProductKeyPresent();
-        e2e::PlaceProgramStub(quietSandbox.Folder() + L"Stub.exe");
-        quietSandbox.WriteScript(e2e::kDiscScript, {L"requires-elevation",
-                                                    L"execute|program=Stub.exe|wait=yes", L"end-elevation"});
-        e2e::RunOptions options;
-        options.arguments = c.switches;
-        const e2e::RunResult result = quietSandbox.Run(options);
+    const char* name;
+    const wchar_t* switches;
+    bool productKey;
+};
 
-        EXPECT_TRUE(e2e::EndedWith(result, 0));
-        EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
-        EXPECT_TRUE(e2e::LogHas(quietSandbox, L"\" 1 "));
-        EXPECT_TRUE(e2e::LogHas(quietSandbox, std::wstring(L" ") + c.switches + L" /journal-sha256:"));
-        EXPECT_EQ(ParentJournal().front(), L"requires-elevation|result=success");
-    }
+void PrintTo(const QuietCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class ElevatedCopySwitches : public ElevatedSection, public testing::WithParamInterface<QuietCase>
+{
+};
+
+TEST_P(ElevatedCopySwitches, TheCopyRunsAsQuietlyAsItsParent)
+{
+    const QuietCase& c = GetParam();
+    if (c.productKey)
+        sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(e2e::kDiscScript,
+                        {L"requires-elevation", L"execute|program=Stub.exe|wait=yes", L"end-elevation"});
+    e2e::RunOptions options;
+    options.arguments = c.switches;
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_TRUE(result.dialogs.empty()) << e2e::Describe(result.dialogs);
+    EXPECT_TRUE(e2e::LogHas(sandbox, L"\" 1 "));
+    EXPECT_TRUE(e2e::LogHas(sandbox, std::wstring(L" ") + c.switches + L" /journal-sha256:"));
+    EXPECT_EQ(ParentJournal().front(), L"requires-elevation|result=success");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ElevatedCopySwitches,
+                         testing::Values(QuietCase{"Quiet", L"/quiet", false},
+                                         QuietCase{"Background", L"/background", true},
+                                         QuietCase{"QuietBackground", L"/quiet /background", false}),
+                         [](const testing::TestParamInfo<QuietCase>& info)
+                         { return std::string(info.param.name); });
 
 // A copy whose user cancels the language question has done nothing: it ends with "fail", not with a
 // "success" that would close its parent's section.
@@ -275,47 +298,51 @@ TEST_F(ElevatedSection, ABackgroundRunThatMayNotElevateEndsWithRetry)
 // The switch decides which instance hands sections over, not the token. A parent without administrator
 // rights logs no mismatch; its copy (Wine never elevates) logs that it is not elevated. `if-elevated`
 // follows the token.
-TEST_F(ElevatedSection, TheTokenDecidesIfElevatedAndTheConsistencyWarnings)
+struct TokenCase
 {
-    struct Case
-    {
-        const char* name;
-        bool unelevated;
-        const wchar_t* ranOutside;
-    };
-    const Case cases[] = {{"administrator", false, L"yes"}, {"restricted token", true, L"no"}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        e2e::Sandbox tokenSandbox(L"ElevatedSectionToken");
-        tokenSandbox.SetProductKeyPresent();
-        const std::wstring tokenStub = e2e::PlaceProgramStub(tokenSandbox.Folder() + L"Stub.exe");
-        tokenSandbox.WriteScript(e2e::kDiscScript,
-                                 {L"execute|arg1=yes|if-elevated=yes|program=Stub.exe|wait=yes",
-                                  L"execute|arg1=no|if-elevated=no|program=Stub.exe|wait=yes",
-                                  L"requires-elevation", L"execute|arg1=copy|program=Stub.exe|wait=yes",
-                                  L"end-elevation"});
-        e2e::RunResult result;
-        if (c.unelevated)
-            result = e2e::RunProgram(
-                L"\"" + e2e::RunUnelevatedExePath() + L"\" \"" + tokenSandbox.ExePath() + L"\"", {});
-        else
-            result = tokenSandbox.Run();
+    const char* name;
+    bool unelevated;
+    const wchar_t* ranOutside;
+};
 
-        EXPECT_TRUE(e2e::EndedWith(result, 0));
-        std::vector<std::wstring> arguments;
-        for (const std::wstring& start : e2e::StubStarts(tokenStub))
-            arguments.push_back(start.substr(start.find(L' ') + 1));
-        EXPECT_EQ(arguments, (Lines{c.ranOutside, L"copy"}));
-        const std::string log = tokenSandbox.ReadLog();
-        const size_t parentMismatch = e2e::Occurrences(
-            log, L"The 'elevated' command line parameter was not specified but the process is elevated.");
-        const size_t copyMismatch = e2e::Occurrences(
-            log, L"The 'elevated' command line parameter was specified but the process is not elevated.");
-        EXPECT_EQ(parentMismatch, c.unelevated ? 0u : 1u);
-        EXPECT_EQ(copyMismatch, c.unelevated ? 1u : 0u);
-        EXPECT_EQ(e2e::Occurrences(log, L"process is not elevated, skipping."), c.unelevated ? 1u : 0u);
-        EXPECT_EQ(e2e::Occurrences(log, L"process is elevated, skipping."), c.unelevated ? 0u : 1u);
-    }
+void PrintTo(const TokenCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class ElevatedSectionToken : public ElevatedSection, public testing::WithParamInterface<TokenCase>
+{
+};
+
+TEST_P(ElevatedSectionToken, DecidesIfElevatedAndTheConsistencyWarnings)
+{
+    const TokenCase& c = GetParam();
+    sandbox.SetProductKeyPresent();
+    sandbox.WriteScript(e2e::kDiscScript,
+                        {L"execute|arg1=yes|if-elevated=yes|program=Stub.exe|wait=yes",
+                         L"execute|arg1=no|if-elevated=no|program=Stub.exe|wait=yes", L"requires-elevation",
+                         L"execute|arg1=copy|program=Stub.exe|wait=yes", L"end-elevation"});
+    const e2e::RunResult result =
+        c.unelevated
+            ? e2e::RunProgram(L"\"" + e2e::RunUnelevatedExePath() + L"\" \"" + sandbox.ExePath() + L"\"", {})
+            : sandbox.Run();
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_EQ(StubArguments(), (Lines{c.ranOutside, L"copy"}));
+    const std::string log = sandbox.ReadLog();
+    const size_t parentMismatch = e2e::Occurrences(
+        log, L"The 'elevated' command line parameter was not specified but the process is elevated.");
+    const size_t copyMismatch = e2e::Occurrences(
+        log, L"The 'elevated' command line parameter was specified but the process is not elevated.");
+    EXPECT_EQ(parentMismatch, c.unelevated ? 0u : 1u);
+    EXPECT_EQ(copyMismatch, c.unelevated ? 1u : 0u);
+    EXPECT_EQ(e2e::Occurrences(log, L"process is not elevated, skipping."), c.unelevated ? 1u : 0u);
+    EXPECT_EQ(e2e::Occurrences(log, L"process is elevated, skipping."), c.unelevated ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, ElevatedSectionToken,
+                         testing::Values(TokenCase{"Administrator", false, L"yes"},
+                                         TokenCase{"RestrictedToken", true, L"no"}),
+                         [](const testing::TestParamInfo<TokenCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace

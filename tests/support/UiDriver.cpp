@@ -272,6 +272,29 @@ Response PressOn(const std::wstring& textPart, int buttonId)
     return response;
 }
 
+Response AnswerCancelQuestions(std::vector<int> answers, std::function<void()> asking)
+{
+    Response response;
+    response.matches = [](const DialogInfo& info)
+    { return info.HasButton(IDCANCEL) && !info.HasButton(IDYES); };
+    response.action = Action::Leave;
+    response.before = [answers = std::move(answers), asking = std::move(asking)](HWND dialog)
+    {
+        for (const int answer : answers)
+        {
+            PressButton(dialog, IDCANCEL);
+            const auto question = WaitForDialog(GetCurrentProcessId(), 10000, {dialog});
+            if (!question)
+                return;
+            if (asking)
+                asking();
+            PressButton(question->window, answer);
+            Sleep(200);
+        }
+    };
+    return response;
+}
+
 DialogWatcher::DialogWatcher(DWORD rootProcessId, std::vector<Response> responses)
     : m_root(rootProcessId), m_responses(std::move(responses)), m_used(m_responses.size(), false),
       m_stop(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_thread([this] { Watch(); })

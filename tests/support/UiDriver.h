@@ -77,6 +77,10 @@ struct Response
 
 Response PressOn(const std::wstring& textPart, int buttonId);
 
+// For the progress dialog of this process: presses its Cancel button and answers the question that
+// follows with each of `answers` in turn; `asking` runs while a question is open.
+Response AnswerCancelQuestions(std::vector<int> answers, std::function<void()> asking = {});
+
 // Watches a process tree on its own thread. Each dialog that appears is recorded and answered by the
 // first unused response that matches it; a dialog that no response expects is recorded as unexpected
 // and closed, so the program goes on and the test fails with its text instead of hanging.

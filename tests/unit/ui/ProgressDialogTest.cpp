@@ -138,22 +138,7 @@ TEST(ProgressDialog, AnErrorStartingTheDownloadIsRaisedAgain)
 TEST(ProgressDialog, CancelQuestionReportsTheAnswer)
 {
     FakeDownload download;
-    ui::Response drive;
-    drive.matches = [](const ui::DialogInfo& info)
-    { return info.HasButton(IDCANCEL) && !info.HasButton(IDYES); };
-    drive.action = ui::Action::Leave;
-    drive.before = [&](HWND dialog)
-    {
-        for (const int answer : {IDNO, IDYES})
-        {
-            ui::PressButton(dialog, IDCANCEL);
-            const auto question = ui::WaitForDialog(GetCurrentProcessId(), 10000, {dialog});
-            if (!question)
-                return;
-            ui::PressButton(question->window, answer);
-            Sleep(200);
-        }
-    };
+    const ui::Response drive = ui::AnswerCancelQuestions({IDNO, IDYES});
     ui::DialogWatcher watcher(GetCurrentProcessId(), {drive});
     CProgressDlg dialog(download);
     dialog.Run();

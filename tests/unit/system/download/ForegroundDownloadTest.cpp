@@ -75,24 +75,9 @@ TEST(ForegroundDownloadEnd, AFailedJobIsLeftAsItIs)
 TEST(ForegroundDownloadEnd, CancelQuestionNoResumesYesCancels)
 {
     FakeBitsJob job;
-    ui::Response drive;
-    drive.matches = [](const ui::DialogInfo& info)
-    { return info.HasButton(IDCANCEL) && !info.HasButton(IDYES); };
-    drive.action = ui::Action::Leave;
     bool suspendedWhileAsking = false;
-    drive.before = [&](HWND dialog)
-    {
-        for (const int answer : {IDNO, IDYES})
-        {
-            ui::PressButton(dialog, IDCANCEL);
-            const auto question = ui::WaitForDialog(GetCurrentProcessId(), 10000, {dialog});
-            if (!question)
-                return;
-            suspendedWhileAsking = job.state == BG_JOB_STATE_SUSPENDED;
-            ui::PressButton(question->window, answer);
-            Sleep(200);
-        }
-    };
+    const ui::Response drive = ui::AnswerCancelQuestions(
+        {IDNO, IDYES}, [&] { suspendedWhileAsking = job.state == BG_JOB_STATE_SUSPENDED; });
     ui::DialogWatcher watcher(GetCurrentProcessId(), {drive});
     BitsClient client;
     client.RunWithProgressDialog(&job);

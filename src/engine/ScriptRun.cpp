@@ -43,7 +43,7 @@ void ScriptRun::StoreLine(int index, const ScriptLine& line, const CommandRow* r
 
 int ScriptRun::CurrentLine() const
 {
-    return engine.currentLineIndex;
+    return m_currentLine;
 }
 
 int ScriptRun::LineCount() const
@@ -53,7 +53,7 @@ int ScriptRun::LineCount() const
 
 int ScriptRun::NextLine() const
 {
-    return m_goOnAt >= 0 ? m_goOnAt : engine.currentLineIndex + 1;
+    return m_goOnAt >= 0 ? m_goOnAt : m_currentLine + 1;
 }
 
 ScriptLine ScriptRun::LineAt(int index) const
@@ -96,12 +96,12 @@ bool ScriptRun::ReplaceScriptAndGoOnAt(const std::function<bool(SetupEngine&)>& 
 void ScriptRun::StartAtFirstLine()
 {
     m_goOnAt = -1;
-    engine.currentLineIndex = 0;
+    m_currentLine = 0;
 }
 
 void ScriptRun::MoveToNextLine()
 {
-    engine.currentLineIndex = NextLine();
+    m_currentLine = NextLine();
     m_goOnAt = -1;
 }
 
@@ -111,7 +111,7 @@ int ScriptRun::CloseNearestOpenConditional()
     {
         const int index = m_openConditionals.back();
         m_openConditionals.pop_back();
-        if (index >= engine.currentLineIndex || static_cast<size_t>(index) >= engine.scriptLines.size())
+        if (index >= m_currentLine || static_cast<size_t>(index) >= engine.scriptLines.size())
             continue;
         ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
         if (!IsOpenConditional(commands.Find(line.Command()), line))

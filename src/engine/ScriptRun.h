@@ -94,7 +94,8 @@ struct ScriptRun
 
   private:
     std::map<std::type_index, std::shared_ptr<void>> m_perRunObjects;
-    int m_goOnAt = -1; // the line a step asked to go on at, or -1
+    int m_currentLine = 0; // the line being processed
+    int m_goOnAt = -1;      // the line a step asked to go on at, or -1
 
     // Indices of stored conditional lines without "success", ascending. A step may mark earlier lines
     // "success" behind the processor's back (they are dropped when met) but must not reopen one.

@@ -70,8 +70,7 @@ struct SetupEngine
     ElevationState elevation;
     RunOutcome outcome;
     LanguageTransforms transforms;
-    std::vector<std::wstring> scriptLines;
-    int currentLineIndex = 0;
+    std::vector<std::wstring> scriptLines; // the journal; a run reaches it through its ScriptRun
 };
 
 // Raises the reboot flag to `level`; never lowers it, so a pending "reboot now" stays one.

@@ -17,8 +17,9 @@ class CloseElevatedCommandsTest : public testing::Test
     void Close(const Lines& lines, int start, int current, std::initializer_list<const wchar_t*> stops)
     {
         m_engine.scriptLines = lines;
-        m_engine.currentLineIndex = current;
         ScriptRun run(m_engine, m_paths, m_seams);
+        run.GoOnAtLine(current);
+        run.MoveToNextLine();
         CloseElevatedCommands(run, start, stops);
         m_nextLine = run.NextLine();
     }

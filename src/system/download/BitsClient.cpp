@@ -3,7 +3,6 @@
 #include "system/ComApartment.h"
 #include "system/download/CopyJobNotification.h"
 #include "logging/Log.h"
-#include "platform/BitsJob.h"
 #include "reporting/Errors.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
@@ -24,6 +23,21 @@ constexpr IID kIidBackgroundCopyManager = {
 constexpr DWORD kManagerContext =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 constexpr ULONG kBackgroundRetryDelaySeconds = 60;
+
+// Resuming a job that is already under way changes nothing on Windows; Wine refuses it (BG_E_EMPTY once
+// the file is in, while the job still says it is transferring, or once it is transferred). Such a job
+// needs no resume: S_OK then, else the result of Resume.
+HRESULT ResumeUnlessUnderWay(IBackgroundCopyJob* job)
+{
+    const HRESULT resumed = job->Resume();
+    if (SUCCEEDED(resumed))
+        return resumed;
+    BG_JOB_STATE state = BG_JOB_STATE_ERROR;
+    const bool underWay = SUCCEEDED(job->GetState(&state)) &&
+                          (state == BG_JOB_STATE_QUEUED || state == BG_JOB_STATE_CONNECTING ||
+                           state == BG_JOB_STATE_TRANSFERRING || state == BG_JOB_STATE_TRANSFERRED);
+    return underWay ? S_OK : resumed;
+}
 
 void LogJobError(IBackgroundCopyJob* job)
 {

@@ -158,6 +158,18 @@ DWORD CheckedFolder::Verify(HANDLE file, const std::wstring& name) const
     return info.nNumberOfLinks == 1 ? 0 : ERROR_TOO_MANY_LINKS;
 }
 
+DWORD CheckedFolder::VerifyFile(const std::wstring& name) const
+{
+    if (m_error != 0)
+        return m_error;
+    const UniqueFileHandle file(::CreateFileW(
+        PathOf(name).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file)
+        return ::GetLastError();
+    return Verify(file.Get(), name);
+}
+
 DWORD CheckedFolder::RemoveFile(const std::wstring& name) const
 {
     if (m_error != 0)

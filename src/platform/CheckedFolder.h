@@ -30,6 +30,8 @@ class CheckedFolder
     // 0 when the open file is an ordinary file (no folder, no reparse point, no second name) whose final
     // path is `name` in this folder; ERROR_CANT_RESOLVE_FILENAME or ERROR_TOO_MANY_LINKS when not.
     DWORD Verify(HANDLE file, const std::wstring& name) const;
+    // The same for the file that stands at `name` now, opened as itself (a link is not followed).
+    DWORD VerifyFile(const std::wstring& name) const;
 
     // Removes the ordinary file `name` of the folder through its own handle, once verified; 0 also when
     // there is nothing by that name. A link is never removed: removing one by name removes its target

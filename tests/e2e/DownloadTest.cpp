@@ -4,10 +4,12 @@
 // or cancelled by its failure path); cancelling a running transfer happens only in DownloadCancel, which
 // runs in a Wine session of its own.
 #include "DownloadServer.h"
+#include "ElevatedCopyArguments.h"
+#include "HostLink.h"
 #include "RunRecords.h"
 
-#include "system/download/BitsClient.h"
 #include "platform/ComPtr.h"
+#include "system/download/BitsClient.h"
 
 #include <bits.h>
 
@@ -355,6 +357,57 @@ TEST(Download, ElevatedCopyTakesOverTheParentsBackgroundJob)
     EXPECT_TRUE(e2e::LogHas(sandbox, L"Found existing copy job with JobID '" + id + L"', state "));
     EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Creating BITS job with"), 1u); // the parent's only
 }
+
+// The elevated copy downloads as administrator into the setup directory, which its user may write: a
+// link planted as the target's folder or at the target's name must not let it delete or write anything
+// elsewhere. The copy refuses the download before a job is made; the link's target keeps its bytes.
+struct LinkedTargetCase
+{
+    const char* name;
+    const wchar_t* filePath; // in the setup directory
+    const wchar_t* linkName; // the link, in the setup directory; it points into the sandbox
+    const wchar_t* logged;
+};
+
+class ElevatedCopyDownloadTarget : public testing::TestWithParam<LinkedTargetCase>
+{
+};
+
+TEST_P(ElevatedCopyDownloadTarget, ALinkedTargetIsRefusedAndItsTargetKeepsItsBytes)
+{
+    const LinkedTargetCase& c = GetParam();
+    e2e::Sandbox sandbox(L"DownloadLink");
+    sandbox.SetProductKeyPresent();
+    const std::wstring elsewhere = sandbox.Folder() + L"elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::wstring victim = elsewhere + L"\\victim.bin";
+    e2e::WriteFileBytes(victim, "the victim's bytes");
+    std::filesystem::create_directories(e2e::SetupDirectory());
+    const bool folderLink = std::wstring(c.linkName) == L"Linked";
+    const HostLink link = HostLink::At(e2e::SetupDirectory() + c.linkName, folderLink ? elsewhere : victim);
+    const std::wstring journal = e2e::JournalPath(L"Parent.tvxdat");
+    e2e::WriteScriptFile(journal, {L"download|uri=" + e2e::ServerRoot() +
+                                   L"pattern/1000|name=Linked|file-path=" + c.filePath});
+    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
+
+    e2e::RunOptions options;
+    options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");
+    options.responses = {ui::PressOn(e2e::kDownloadFailed, IDOK)};
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 2)) << e2e::Describe(result.dialogs);
+    EXPECT_EQ(e2e::ReadFileBytes(victim), "the victim's bytes");
+    EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
+    EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Creating BITS job with"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, ElevatedCopyDownloadTarget,
+    testing::Values(LinkedTargetCase{"AsTheTargetsFolder", L"Linked\\victim.bin", L"Linked",
+                                     L"is a link, is reached through one or cannot be opened"},
+                    LinkedTargetCase{"AtTheTargetsName", L"victim.bin", L"victim.bin",
+                                     L"is no ordinary file of its folder or cannot be removed"}),
+    [](const testing::TestParamInfo<LinkedTargetCase>& info) { return std::string(info.param.name); });
 
 // A URL on the command line: the script is downloaded into the setup directory, gets a `self` line with
 // its folder as the root URI, and its relative downloads come from that folder.

@@ -3,15 +3,18 @@
 #include "commands/PayloadDigest.h"
 #include "commands/download/DownloadBookkeeping.h"
 #include "commands/download/DownloadPaths.h"
-#include "system/DirectoryTree.h"
+#include "commands/download/HeldDownloadFolder.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
 #include "engine/SpecialFolders.h"
-#include "system/download/BitsClient.h"
 #include "logging/Log.h"
+#include "system/DirectoryTree.h"
+#include "system/download/BitsClient.h"
 #include "ui/Messages.h"
+
+#include <optional>
 
 namespace
 {
@@ -37,30 +40,43 @@ bool Download(BitsClient* client, const std::wstring& uri, const std::wstring& n
     return client->Download(uri, name, target, background, jobId, found);
 }
 
-// A pinned download fails like any other, and leaves no file at its target, when its pin is no digest
-// (before anything is downloaded) or the file it put in place has other bytes.
-void RefuseDownload(const std::wstring& target)
+// A failed download leaves no file at its target: the elevated copy removes it only through the held
+// folder, never by a name that could be a link.
+void RefuseDownload(const std::wstring& target, const HeldDownloadFolder* held)
 {
-    DeleteDownloadTarget(target);
+    if (held != nullptr)
+        held->RemoveTarget();
+    else
+        DeleteDownloadTarget(target);
     ShowDownloadFailed();
 }
 
-bool PinnedDownload(BitsClient* client, const PayloadDigest& digest, const std::wstring& uri,
-                    const std::wstring& name, const std::wstring& target, bool background,
-                    std::wstring& jobId, bool& found)
+// A pinned download fails like any other, and leaves no file at its target, when its pin is no digest
+// (before anything is downloaded) or the file it put in place has other bytes. In the elevated copy a
+// foreground file counts only once it is an ordinary file of the held folder.
+bool CheckedDownload(BitsClient* client, const PayloadDigest& digest, const HeldDownloadFolder* held,
+                     const std::wstring& uri, const std::wstring& name, const std::wstring& target,
+                     bool background, std::wstring& jobId, bool& found)
 {
-    if (!IsWellFormed(digest, Category))
+    if (!IsWellFormed(digest, Category) || (held != nullptr && !held->Ready()))
     {
-        RefuseDownload(target);
+        RefuseDownload(target, held);
         return false;
     }
     if (!Download(client, uri, name, target, background, jobId, found))
         return false;
+    if (background)
+        return true;
+    if (held != nullptr && !held->TargetInPlace())
+    {
+        ShowDownloadFailed(); // a link at the name is left alone
+        return false;
+    }
     // A background line only starts a job: the foreground line that puts the file in place checks it, a
     // new job's file, a job taken over or one that was transferred in an earlier run alike.
-    if (background || FileAtPathMatchesDigest(digest, target, Category))
+    if (FileAtPathMatchesDigest(digest, target, Category))
         return true;
-    RefuseDownload(target);
+    RefuseDownload(target, held);
     return false;
 }
 } // namespace
@@ -109,7 +125,12 @@ bool RunCommandDownload(ScriptRun& run, ScriptLine& line, BitsClient* client)
              background ? L"background" : L"foreground", name.c_str(), fullUri.c_str(), target.c_str(),
              jobId.empty() ? L"(none)" : jobId.c_str());
     bool found = false;
-    const bool ok = PinnedDownload(client, digest, fullUri, name, target, background, jobId, found);
+    // The elevated copy holds the target's folder until the file is in place.
+    std::optional<HeldDownloadFolder> held;
+    if (engine.process.elevatedCopy)
+        held.emplace(target);
+    const bool ok = CheckedDownload(client, digest, held ? &*held : nullptr, fullUri, name, target,
+                                    background, jobId, found);
     const wchar_t* result = ok ? Words::Success : Words::Failure;
     if (found)
         SetResultOfBackgroundLine(run, fullUri, result);

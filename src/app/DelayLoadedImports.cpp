@@ -12,6 +12,7 @@
 #include <delayimp.h>
 
 #include <string>
+#include <string_view>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 

@@ -3,7 +3,6 @@
 #   of <name>.dll exports (tools/delay-import-library.py), and sets <library var> to its path. A program
 #   linked with it before the ordinary import library loads the DLL on its first call, through the
 #   program's own __delayLoadHelper2 (app/DelayLoadedImports.cpp: System32 only).
-find_program(PYTHON3 python3 REQUIRED)
 function(pavex_delay_import_library name library_var)
     find_library(PAVEX_IMPORT_LIBRARY_${name} ${name} REQUIRED)
     set(library ${CMAKE_CURRENT_BINARY_DIR}/delay-imports/lib${name}-delay.a)

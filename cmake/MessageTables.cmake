@@ -5,7 +5,6 @@
 #   line the full path of the table, so that the .rc can be included from any folder.
 #   Texts of ASCII characters alone are then stored as ANSI entries (tools/narrow-message-table.py).
 #   Sets <rc files var> to the .rc files and <include text var> to an #include line for each of them.
-find_program(PYTHON3 python3 REQUIRED)
 function(pavex_compile_message_tables mc_dir output_dir rc_files_var include_text_var)
     set(rc_files)
     set(include_text "")

@@ -41,15 +41,16 @@ bool IsSourceAlsoOutput(const std::optional<FileIdentity>& sourceIdentity, const
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The file's bytes, read once: the text is hashed and split from the same bytes. An odd trailing byte is
-// hashed but then dropped from the text.
+// The file's bytes, read once: the text is split from the bytes that are hashed. Only an elevated copy
+// checks the digest, so only it hashes (other runs load no cryptographic provider). An odd trailing byte
+// is hashed but then dropped from the text.
 struct FileContent
 {
     std::wstring text;
     std::optional<Sha256Digest> digest;
 };
 
-FileContent ReadWholeFile(HANDLE file, LONGLONG size)
+FileContent ReadWholeFile(HANDLE file, LONGLONG size, bool hashed)
 {
     // Room for every code unit plus an odd trailing byte.
     FileContent content{std::wstring(static_cast<size_t>((size + 1) / 2), L'\0'), std::nullopt};
@@ -63,7 +64,8 @@ FileContent ReadWholeFile(HANDLE file, LONGLONG size)
         CHECK_LAST_ERROR(ok && read > 0);
         total += read;
     }
-    content.digest = Sha256OfBytes(bytes, static_cast<size_t>(size));
+    if (hashed)
+        content.digest = Sha256OfBytes(bytes, static_cast<size_t>(size));
     content.text.resize(static_cast<size_t>(size / 2));
     return content;
 }
@@ -147,7 +149,7 @@ ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const
         CHECK_LAST_ERROR(::GetFileSizeEx(source.Get(), &size) != FALSE);
         LOG_DEBUG(L"LoadScriptFile", L"File size is %d.", static_cast<int>(size.QuadPart));
 
-        const FileContent content = ReadWholeFile(source.Get(), size.QuadPart);
+        const FileContent content = ReadWholeFile(source.Get(), size.QuadPart, engine.process.elevatedCopy);
         if (engine.process.elevatedCopy && !IsTheParentsJournal(engine, sourcePath, content))
             return ScriptLoad::Refused;
         const std::wstring_view body = !content.text.empty() && content.text.front() == ByteOrderMark

@@ -66,28 +66,33 @@ std::wstring ScriptLine::Serialize() const
     return text;
 }
 
-const std::wstring& ScriptLine::Get(const std::wstring& name) const
+const std::wstring& ScriptLine::Get(std::wstring_view name) const
 {
     const auto found = m_fields.find(name);
     return found == m_fields.end() ? EmptyText() : found->second;
 }
 
-bool ScriptLine::Has(const std::wstring& name) const
+bool ScriptLine::Has(std::wstring_view name) const
 {
     return m_fields.find(name) != m_fields.end();
 }
 
-void ScriptLine::Set(const std::wstring& name, const std::wstring& value)
+void ScriptLine::Set(std::wstring_view name, std::wstring_view value)
 {
-    m_fields[name] = value;
+    // The value may be another field's text: a new field copies it before it is linked into the map.
+    if (const auto found = m_fields.find(name); found != m_fields.end())
+        found->second.assign(value);
+    else
+        m_fields.emplace(name, value);
 }
 
-void ScriptLine::Remove(const std::wstring& name)
+void ScriptLine::Remove(std::wstring_view name)
 {
-    m_fields.erase(name);
+    if (const auto found = m_fields.find(name); found != m_fields.end())
+        m_fields.erase(found);
 }
 
-bool ScriptLine::IsYes(const std::wstring& name) const
+bool ScriptLine::IsYes(std::wstring_view name) const
 {
     return Get(name) == Words::Yes;
 }

@@ -12,7 +12,7 @@ using namespace std::string_literals;
 
 namespace
 {
-using Fields = std::map<std::wstring, std::wstring>;
+using Fields = ScriptLine::FieldMap;
 
 struct ParseCase
 {

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 class BitsClient;
@@ -86,14 +85,16 @@ struct ScriptRun
     // the run ends (one per type).
     template <typename T> T& PerRun()
     {
-        std::shared_ptr<void>& slot = m_perRunObjects[std::type_index(typeid(T))];
+        std::shared_ptr<void>& slot = m_perRunObjects[&PerRunKey<T>];
         if (!slot)
             slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
 
   private:
-    std::map<std::type_index, std::shared_ptr<void>> m_perRunObjects;
+    // One address per type, without run-time type information.
+    template <typename T> static constexpr char PerRunKey = 0;
+    std::map<const void*, std::shared_ptr<void>> m_perRunObjects;
     int m_currentLine = 0; // the line being processed
     int m_goOnAt = -1;      // the line a step asked to go on at, or -1
 

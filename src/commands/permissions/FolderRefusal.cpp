@@ -47,6 +47,11 @@ void AddFolder(std::vector<std::wstring>& folders, const std::wstring& folder)
         folders.push_back(*finalPath);
 }
 
+// The folder that holds the users' profiles (FOLDERID_UserProfiles, from its documentation): the
+// toolchain's own definition would bring its whole table of GUIDs into the program.
+constexpr KNOWNFOLDERID kFolderIdUserProfiles = {
+    0x0762D272, 0xC50A, 0x4BB0, {0xA3, 0x82, 0x69, 0x7D, 0xCD, 0x72, 0x9B, 0x80}};
+
 std::wstring FolderOf(int csidl)
 {
     wchar_t folder[MAX_PATH] = {};
@@ -95,7 +100,7 @@ KnownFolders SystemKnownFolders()
     AddFolder(known.refusedOnly, FolderOf(CSIDL_PROGRAM_FILES));
     AddFolder(known.refusedOnly, FolderOf(CSIDL_PROGRAM_FILESX86));
     AddFolder(known.refusedOnly, FolderOf(CSIDL_COMMON_APPDATA));
-    AddFolder(known.refusedOnly, FolderOf(FOLDERID_UserProfiles));
+    AddFolder(known.refusedOnly, FolderOf(kFolderIdUserProfiles));
     // The native Program Files folder, which a 32-bit process on 64-bit Windows is not told about. The
     // variable can only add a folder to refuse, never take one away.
     wchar_t native[MAX_PATH] = {};

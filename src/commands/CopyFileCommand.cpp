@@ -1,13 +1,14 @@
 #include "commands/CopyFileCommand.h"
 
-#include "system/DirectoryTree.h"
 #include "engine/Keywords.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "engine/SpecialFolders.h"
 #include "logging/Log.h"
+#include "platform/CheckedCopy.h"
 #include "platform/FileExistence.h"
 #include "reporting/Errors.h"
+#include "system/DirectoryTree.h"
 
 #include <windows.h>
 
@@ -55,11 +56,17 @@ void RunCommandCopyFile(SetupEngine& engine, ScriptLine& line)
     if (!CreateDirectoryTree(target))
         return;
 
-    const std::wstring destination = target + L'\\' + FileNameOf(source);
+    const std::wstring name = FileNameOf(source);
+    const std::wstring destination = target + L'\\' + name;
     LOG_INFO(Category, L"Copying file from '%s' to '%s'.", source.c_str(), destination.c_str());
-    if (!::CopyFileW(source.c_str(), destination.c_str(), FALSE))
+    // The elevated copy writes as administrator, often where its user may write too: through a checked
+    // folder, so that a link planted as the target folder or at the file's name receives nothing.
+    const DWORD error =
+        engine.process.elevatedCopy
+            ? CopyIntoCheckedFolder(source, target, name)
+            : (::CopyFileW(source.c_str(), destination.c_str(), FALSE) ? 0 : ::GetLastError());
+    if (error != 0)
     {
-        const DWORD error = ::GetLastError();
         LOG_ERROR(Category, L"Failed to copy file. GetLastError: 0x%X, '%s'", error,
                   FormatSystemMessage(error, nullptr, 0).c_str());
         return;

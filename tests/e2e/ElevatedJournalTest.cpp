@@ -153,4 +153,59 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"AtItsTemporaryFile", L"ParentSpawned1.tvxdat.saving", 2, 1, L"Not writing '"},
         LinkCase{"AsTheSetupDirectory", L"", 2, 0, L"is a link or is reached through one, aborting."}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// `copy-file` in the copy writes as administrator into a folder its user may change: a link planted as
+// the target folder fails the copy, a link at the file's name is replaced; the link's target keeps its
+// bytes either way.
+struct CopyLinkCase
+{
+    const char* name;
+    bool folderLink; // the target folder is the link; else the file's name in it is
+    const wchar_t* result;
+};
+
+class CopyFileThroughALink : public testing::TestWithParam<CopyLinkCase>
+{
+};
+
+TEST_P(CopyFileThroughALink, LeavesTheLinksTargetAlone)
+{
+    const CopyLinkCase& c = GetParam();
+    e2e::Sandbox sandbox(L"ElevatedCopyFileLink");
+    sandbox.SetProductKeyPresent();
+    const std::wstring elsewhere = sandbox.Folder() + L"elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::wstring victim = elsewhere + L"\\payload.txt";
+    e2e::WriteFileBytes(victim, "the victim's bytes");
+    const std::wstring source = sandbox.Folder() + L"payload.txt";
+    e2e::WriteFileBytes(source, "the payload");
+    const std::wstring target = e2e::SetupDirectory() + L"Files";
+    std::filesystem::create_directories(c.folderLink ? e2e::SetupDirectory() : target);
+    const HostLink link =
+        HostLink::At(c.folderLink ? target : target + L"\\payload.txt", c.folderLink ? elsewhere : victim);
+    const std::wstring journal = e2e::JournalPath(L"Parent.tvxdat");
+    const std::wstring line = L"copy-file|source=" + source + L"|target=" + target;
+    e2e::WriteScriptFile(journal, {line});
+    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
+
+    e2e::RunOptions options;
+    options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");
+    const e2e::RunResult result = sandbox.Run(options);
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    EXPECT_EQ(e2e::ReadFileBytes(victim), "the victim's bytes");
+    const Lines copyJournal = e2e::ReadScript(e2e::JournalPath(L"ParentSpawned1.tvxdat")).value_or(Lines{});
+    ASSERT_EQ(copyJournal.size(), 1u);
+    EXPECT_EQ(e2e::LineField(copyJournal[0], L"result"), c.result);
+    if (!c.folderLink)
+    {
+        EXPECT_EQ(e2e::ReadFileBytes(target + L"\\payload.txt"), "the payload");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, CopyFileThroughALink,
+                         testing::Values(CopyLinkCase{"AsTheTargetFolder", true, L"failure"},
+                                         CopyLinkCase{"AtTheFilesName", false, L"success"}),
+                         [](const testing::TestParamInfo<CopyLinkCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace

@@ -378,25 +378,22 @@ TEST_P(ElevatedCopyDownloadTarget, ALinkedTargetIsRefusedAndItsTargetKeepsItsByt
     const LinkedTargetCase& c = GetParam();
     e2e::Sandbox sandbox(L"DownloadLink");
     sandbox.SetProductKeyPresent();
-    const std::wstring elsewhere = sandbox.Folder() + L"elsewhere";
-    std::filesystem::create_directories(elsewhere);
-    const std::wstring victim = elsewhere + L"\\victim.bin";
-    e2e::WriteFileBytes(victim, "the victim's bytes");
+    const std::wstring victim = e2e::PlaceVictim(sandbox, L"victim.bin");
     std::filesystem::create_directories(e2e::SetupDirectory());
     const bool folderLink = std::wstring(c.linkName) == L"Linked";
-    const HostLink link = HostLink::At(e2e::SetupDirectory() + c.linkName, folderLink ? elsewhere : victim);
-    const std::wstring journal = e2e::JournalPath(L"Parent.tvxdat");
-    e2e::WriteScriptFile(journal, {L"download|uri=" + e2e::ServerRoot() +
-                                   L"pattern/1000|name=Linked|file-path=" + c.filePath});
-    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
+    const HostLink link =
+        HostLink::At(e2e::SetupDirectory() + c.linkName,
+                     folderLink ? std::filesystem::path(victim).parent_path().wstring() : victim);
 
     e2e::RunOptions options;
-    options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");
     options.responses = {ui::PressOn(e2e::kDownloadFailed, IDOK)};
-    const e2e::RunResult result = sandbox.Run(options);
+    const e2e::RunResult result = e2e::RunHandStartedCopy(
+        sandbox, e2e::JournalPath(L"Parent.tvxdat"),
+        {L"download|uri=" + e2e::ServerRoot() + L"pattern/1000|name=Linked|file-path=" + c.filePath},
+        options);
 
     EXPECT_TRUE(e2e::EndedWith(result, 2)) << e2e::Describe(result.dialogs);
-    EXPECT_EQ(e2e::ReadFileBytes(victim), "the victim's bytes");
+    EXPECT_EQ(e2e::ReadFileBytes(victim), e2e::kVictimBytes);
     EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
     EXPECT_EQ(e2e::Occurrences(sandbox.ReadLog(), L"Creating BITS job with"), 0u);
 }

@@ -111,7 +111,7 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
     sandbox.SetProductKeyPresent();
     const std::wstring stub = e2e::PlaceProgramStub(sandbox.Folder() + L"Stub.exe");
     const std::wstring victim = sandbox.Folder() + L"victim.txt";
-    e2e::WriteFileBytes(victim, "the victim's bytes");
+    e2e::WriteFileBytes(victim, e2e::kVictimBytes);
     // The parent's journal lies outside the setup directory when that is the link.
     const bool folderLink = std::wstring(c.linkName).empty();
     const std::wstring journal =
@@ -135,7 +135,7 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
     const e2e::RunResult result = sandbox.Run(options);
 
     EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));
-    EXPECT_EQ(e2e::ReadFileBytes(victim), "the victim's bytes");
+    EXPECT_EQ(e2e::ReadFileBytes(victim), e2e::kVictimBytes);
     EXPECT_TRUE(std::filesystem::is_empty(sandbox.Folder() + L"elsewhere"));
     EXPECT_EQ(e2e::StubStarts(stub).size(), c.stubStarts);
     EXPECT_TRUE(e2e::LogHas(sandbox, c.logged));
@@ -173,27 +173,20 @@ TEST_P(CopyFileThroughALink, LeavesTheLinksTargetAlone)
     const CopyLinkCase& c = GetParam();
     e2e::Sandbox sandbox(L"ElevatedCopyFileLink");
     sandbox.SetProductKeyPresent();
-    const std::wstring elsewhere = sandbox.Folder() + L"elsewhere";
-    std::filesystem::create_directories(elsewhere);
-    const std::wstring victim = elsewhere + L"\\payload.txt";
-    e2e::WriteFileBytes(victim, "the victim's bytes");
+    const std::wstring victim = e2e::PlaceVictim(sandbox, L"payload.txt");
     const std::wstring source = sandbox.Folder() + L"payload.txt";
     e2e::WriteFileBytes(source, "the payload");
     const std::wstring target = e2e::SetupDirectory() + L"Files";
     std::filesystem::create_directories(c.folderLink ? e2e::SetupDirectory() : target);
     const HostLink link =
-        HostLink::At(c.folderLink ? target : target + L"\\payload.txt", c.folderLink ? elsewhere : victim);
-    const std::wstring journal = e2e::JournalPath(L"Parent.tvxdat");
-    const std::wstring line = L"copy-file|source=" + source + L"|target=" + target;
-    e2e::WriteScriptFile(journal, {line});
-    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
+        HostLink::At(c.folderLink ? target : target + L"\\payload.txt",
+                     c.folderLink ? std::filesystem::path(victim).parent_path().wstring() : victim);
 
-    e2e::RunOptions options;
-    options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");
-    const e2e::RunResult result = sandbox.Run(options);
+    const e2e::RunResult result = e2e::RunHandStartedCopy(
+        sandbox, e2e::JournalPath(L"Parent.tvxdat"), {L"copy-file|source=" + source + L"|target=" + target});
 
     EXPECT_TRUE(e2e::EndedWith(result, 0));
-    EXPECT_EQ(e2e::ReadFileBytes(victim), "the victim's bytes");
+    EXPECT_EQ(e2e::ReadFileBytes(victim), e2e::kVictimBytes);
     const Lines copyJournal = e2e::ReadScript(e2e::JournalPath(L"ParentSpawned1.tvxdat")).value_or(Lines{});
     ASSERT_EQ(copyJournal.size(), 1u);
     EXPECT_EQ(e2e::LineField(copyJournal[0], L"result"), c.result);

@@ -201,4 +201,45 @@ INSTANTIATE_TEST_SUITE_P(Links, CopyFileThroughALink,
                                          CopyLinkCase{"AtTheFilesName", false, L"success"}),
                          [](const testing::TestParamInfo<CopyLinkCase>& info)
                          { return std::string(info.param.name); });
+
+// The copy's Windows Installer log goes to the folder of the user's logging configuration: a folder of
+// the user's own takes it, a link is refused, so that the installer never writes as administrator where
+// the link points.
+struct MsiLogCase
+{
+    const char* name;
+    const wchar_t* folder; // below the logging folder (the sandbox); "Linked" is a link
+    const wchar_t* result;
+};
+
+class ElevatedCopyMsiLog : public testing::TestWithParam<MsiLogCase>
+{
+};
+
+TEST_P(ElevatedCopyMsiLog, IsEnabledOnlyInAFolderThatIsNoLink)
+{
+    const MsiLogCase& c = GetParam();
+    e2e::Sandbox sandbox(L"ElevatedMsiLogLink");
+    sandbox.SetProductKeyPresent();
+    const std::wstring victim = e2e::PlaceVictim(sandbox, L"msi.log");
+    std::filesystem::create_directories(sandbox.Folder() + L"Plain");
+    const HostLink link =
+        HostLink::At(sandbox.Folder() + L"Linked", std::filesystem::path(victim).parent_path().wstring());
+
+    const e2e::RunResult result = e2e::RunHandStartedCopy(
+        sandbox, e2e::JournalPath(L"Parent.tvxdat"),
+        {L"enable-msi-log|file-path=" + std::wstring(c.folder) + L"\\msi.log|force=yes|log-mode=32767"});
+
+    EXPECT_TRUE(e2e::EndedWith(result, 0));
+    const Lines copyJournal = e2e::ReadScript(e2e::JournalPath(L"ParentSpawned1.tvxdat")).value_or(Lines{});
+    ASSERT_EQ(copyJournal.size(), 1u);
+    EXPECT_EQ(e2e::LineField(copyJournal[0], L"result"), c.result);
+    EXPECT_EQ(e2e::ReadFileBytes(victim), e2e::kVictimBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ElevatedCopyMsiLog,
+                         testing::Values(MsiLogCase{"OfTheUser", L"Plain", L"success"},
+                                         MsiLogCase{"ALink", L"Linked", L"failure"}),
+                         [](const testing::TestParamInfo<MsiLogCase>& info)
+                         { return std::string(info.param.name); });
 } // namespace

@@ -24,6 +24,8 @@ class CheckedFolder
     // is a link (or another spelling than its final path); else the error of opening it.
     DWORD Error() const { return m_error; }
 
+    // The folder's final path ("\\?\C:\...", no final backslash), by which it can be opened again.
+    const std::wstring& FinalPathName() const { return m_finalPath; }
     // The full path of a name directly in the folder, by the folder's final path ("\\?\C:\...\name").
     std::wstring PathOf(const std::wstring& name) const;
 

@@ -23,15 +23,13 @@ constexpr wchar_t Category[] = L"RunCommandEnableMSILog";
 bool HoldLogFolderOfCopy(const std::wstring& logPath)
 {
     static std::optional<CheckedFolder> held;
-    const std::wstring folder = FolderOfPath(logPath);
-    held.emplace(folder);
+    held.emplace(FolderOfPath(logPath));
     if (held->Error() != 0)
         return false;
-    // The folder is held without delete sharing and reached through no link: its name opens it again.
-    const std::wstring name = folder.ends_with(L'\\') ? folder.substr(0, folder.size() - 1) : folder;
+    // The folder is held without delete sharing and reached through no link: its final path opens it again.
     const UniqueFileHandle probe(::CreateFileW(
-        name.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        held->FinalPathName().c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     const UniqueHandle token = OpenUnelevatedToken();
     return probe && token && TokenMayAccessFile(token.Get(), probe.Get(), FILE_ADD_FILE);
 }

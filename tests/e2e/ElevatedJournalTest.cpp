@@ -116,7 +116,6 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
     const bool folderLink = std::wstring(c.linkName).empty();
     const std::wstring journal =
         folderLink ? sandbox.Folder() + L"Parent.tvxdat" : e2e::JournalPath(L"Parent.tvxdat");
-    e2e::WriteScriptFile(journal, kJournal);
     const std::wstring setupFolder = e2e::SetupDirectory().substr(0, e2e::SetupDirectory().size() - 1);
     std::filesystem::create_directories(sandbox.Folder() + L"elsewhere");
     if (folderLink)
@@ -126,13 +125,14 @@ TEST_P(LinkInTheSetupDirectory, LeavesTheLinksTargetAlone)
         ASSERT_FALSE(std::filesystem::exists(setupFolder)) << error.message();
         std::filesystem::create_directories(std::filesystem::path(setupFolder).parent_path());
     }
+    else
+    {
+        std::filesystem::create_directories(setupFolder); // the link's folder
+    }
     const HostLink link = HostLink::At(folderLink ? setupFolder : setupFolder + L"\\" + c.linkName,
                                        folderLink ? sandbox.Folder() + L"elsewhere" : victim);
-    e2e::WriteFileBytes(sandbox.LogPath(), ""); // a copy only appends to the log its parent started
 
-    e2e::RunOptions options;
-    options.arguments = e2e::ElevatedCopyArguments(journal, L"1", L"0");
-    const e2e::RunResult result = sandbox.Run(options);
+    const e2e::RunResult result = e2e::RunHandStartedCopy(sandbox, journal, kJournal);
 
     EXPECT_TRUE(e2e::EndedWith(result, c.exitCode));
     EXPECT_EQ(e2e::ReadFileBytes(victim), e2e::kVictimBytes);

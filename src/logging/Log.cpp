@@ -4,6 +4,7 @@
 #include "logging/Utf.h"
 
 #include <cstdarg>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -12,33 +13,27 @@ namespace
 {
 constexpr std::size_t FormatBufferLength = 4096;
 
-// Truncating: a text longer than the buffer keeps its first FormatBufferLength - 1 characters.
+// Truncating: a text longer than the buffer keeps its first FormatBufferLength - 1 characters. The buffer
+// lives on the heap: the program's code runs without stack probes, so no frame may reach a page.
 std::wstring FormatWide(const wchar_t* format, va_list args)
 {
-    wchar_t buffer[FormatBufferLength];
-    buffer[0] = L'\0';
-    _vsnwprintf(buffer, FormatBufferLength - 1, format, args);
-    buffer[FormatBufferLength - 1] = L'\0';
-    return buffer;
+    std::wstring text(FormatBufferLength - 1, L'\0');
+    _vsnwprintf(text.data(), FormatBufferLength - 1, format, args);
+    text.resize(std::wcslen(text.c_str()));
+    return text;
 }
 
-// Formats a wide format stored as UTF-8. An ASCII format (nearly all) is widened byte for byte on the
-// stack; any other goes through the UTF-8 decoder.
+// Formats a wide format stored as UTF-8. An ASCII format (nearly all) is widened byte for byte; any
+// other goes through the UTF-8 decoder.
 std::wstring FormatUtf8Wide(const char* format, va_list args)
 {
-    wchar_t wideFormat[FormatBufferLength];
-    std::size_t length = 0;
-    while (length < FormatBufferLength - 1 && static_cast<unsigned char>(format[length]) - 1u < 0x7Fu)
-    {
-        wideFormat[length] = static_cast<wchar_t>(format[length]);
-        ++length;
-    }
-    if (format[length] == '\0')
-    {
-        wideFormat[length] = L'\0';
-        return FormatWide(wideFormat, args);
-    }
-    return FormatWide(Utf8ToUtf16(format).c_str(), args);
+    std::wstring wideFormat;
+    wideFormat.reserve(std::strlen(format));
+    for (const char* ascii = format; static_cast<unsigned char>(*ascii) - 1u < 0x7Fu; ++ascii)
+        wideFormat.push_back(static_cast<wchar_t>(*ascii));
+    if (format[wideFormat.size()] != '\0')
+        wideFormat = Utf8ToUtf16(format);
+    return FormatWide(wideFormat.c_str(), args);
 }
 
 std::wstring_view View(const wchar_t* text)

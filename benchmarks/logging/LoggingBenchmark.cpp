@@ -90,7 +90,7 @@ double EntriesPerSecond()
     const std::wstring path = L"C:\\Program Files\\Quorvance\\Pavex\\Installers\\Package.msi";
     const double start = Seconds();
     for (int i = 0; i < Entries; ++i)
-        LOG_INFO(L"RunCommandInstall", L"Entry %d: installing '%s', return code %d.", i, path.c_str(), 0);
+        LOG_INFO("RunCommandInstall", L"Entry %d: installing '%s', return code %d.", i, path.c_str(), 0);
     return Entries / (Seconds() - start);
 }
 
@@ -125,7 +125,7 @@ double DisabledCallNanoseconds()
     for (long long i = 0; i < DisabledCalls; ++i)
     {
         asm volatile("" ::: "memory");
-        LOG_DEBUG(L"Benchmark", L"%I64d", i);
+        LOG_DEBUG("Benchmark", L"%I64d", i);
     }
     const double withCall = Seconds() - start;
     const double emptyStart = Seconds();

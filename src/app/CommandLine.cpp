@@ -38,7 +38,7 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
         if (name == Switches::Elevated)
         {
             engine.process.elevatedCopy = true;
-            LOG_INFO(L"ParseCommandLine", L"Running elevated.");
+            LOG_INFO("ParseCommandLine", L"Running elevated.");
         }
         else if (name == Switches::ScriptUrl)
         {
@@ -48,19 +48,19 @@ bool ParseCommandLine(const wchar_t* commandLine, std::vector<std::wstring>& pos
         else if (name == Switches::Quiet)
         {
             engine.process.quiet = true;
-            LOG_INFO(L"ParseCommandLine",
+            LOG_INFO("ParseCommandLine",
                      L"'quiet' switch specified, Windows Installer will be run with basic UI.");
         }
         else if (name == Switches::Background)
         {
             engine.process.background = true;
-            LOG_INFO(L"ParseCommandLine",
+            LOG_INFO("ParseCommandLine",
                      L"'background' switch specified, if-not-background sections will be skipped and Windows "
                      L"Installer UI level will be set to 'None'.");
         }
         else if (!IsJournalDigestSwitch(name)) // read with the rest of an elevated copy's command line
         {
-            LOG_ERROR(L"ParseCommandLine", L"Unrecognized command line switch '%s'.", token.c_str());
+            LOG_ERROR("ParseCommandLine", L"Unrecognized command line switch '%s'.", token.c_str());
         }
     }
     return !scriptInformationShown;

@@ -5,11 +5,9 @@
 #include "app/ModuleVersion.h"
 #include "app/RestartOffer.h"
 #include "app/SetupRun.h"
-#include "system/ComApartment.h"
 #include "engine/ExitCodes.h"
 #include "engine/Keywords.h"
 #include "engine/SetupEngine.h"
-#include "system/WindowsVersion.h"
 #include "logging/AlwaysAppend.h"
 #include "logging/Log.h"
 #include "logging/Logging.h"
@@ -17,6 +15,8 @@
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
 #include "resource.h"
+#include "system/ComApartment.h"
+#include "system/WindowsVersion.h"
 #include "ui/LanguageOverride.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
@@ -28,7 +28,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Module";
+constexpr char Category[] = "Module";
 
 void InitializeModule(HINSTANCE instance)
 {

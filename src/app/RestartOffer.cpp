@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Module";
+constexpr char Category[] = "Module";
 constexpr DWORD kRestartReason =
     SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
 } // namespace

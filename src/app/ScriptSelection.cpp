@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Run";
+constexpr char Category[] = "Run";
 constexpr wchar_t kDiscScript[] = L"Setup\\Pavex4DiscScript.tvxdat";
 constexpr wchar_t kUpdateScript[] = L"Pavex4UpdateScript.tvxdat";
 constexpr wchar_t kSetupFolder[] = L"Setup\\";

@@ -7,13 +7,13 @@
 #include "commands/CommandTable.h"
 #include "commands/elevation/ElevatedCommandLine.h"
 #include "commands/elevation/ElevatedSection.h"
-#include "system/ProcessElevation.h"
 #include "engine/ScriptFile.h"
 #include "engine/ScriptProcessor.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
-#include "system/download/BitsClient.h"
 #include "logging/Log.h"
+#include "system/ProcessElevation.h"
+#include "system/download/BitsClient.h"
 #include "ui/LanguageDialog.h"
 #include "ui/LanguageOverride.h"
 #include "ui/UiLanguage.h"
@@ -23,7 +23,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Run";
+constexpr char Category[] = "Run";
 
 void ChooseUiLanguage(SetupEngine& engine)
 {

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Run";
+constexpr char Category[] = "Run";
 }
 
 void SetWorkingFolderAndModuleName(SetupEngine& engine)

@@ -1,8 +1,8 @@
 #include "app/UniqueInstance.h"
 
 #include "engine/Keywords.h"
-#include "system/ProcessEnumeration.h"
 #include "logging/Log.h"
+#include "system/ProcessEnumeration.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
@@ -28,12 +28,12 @@ ExitCode VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProces
     const DWORD ownId = GetCurrentProcessId();
     if (parentProcessId != 0)
         LOG_INFO(
-            L"VerifyUniqueInstance",
+            "VerifyUniqueInstance",
             L"Checking for any process named '%s' whose Process ID is not our Process ID '%d' or our parent "
             L"process's ID '%d'.",
             moduleName.c_str(), ownId, parentProcessId);
     else
-        LOG_INFO(L"VerifyUniqueInstance",
+        LOG_INFO("VerifyUniqueInstance",
                  L"Checking for any process named '%s' whose Process ID is not our Process ID '%d'.",
                  moduleName.c_str(), ownId);
 
@@ -41,13 +41,13 @@ ExitCode VerifyUniqueInstance(const std::wstring& moduleName, DWORD parentProces
     const DWORD other = FindOtherInstance(moduleName, ownId, parentProcessId, enumerated);
     if (!enumerated)
     {
-        LOG_ERROR(L"RunCommandWait", L"Enumerating processes failed.");
+        LOG_ERROR("RunCommandWait", L"Enumerating processes failed.");
         return ExitSuccess;
     }
     if (other == 0)
         return ExitSuccess;
 
-    LOG_WARNING(L"VerifyUniqueInstance",
+    LOG_WARNING("VerifyUniqueInstance",
                 L"A process named '%s' with Process ID '%d' was found, aborting with error dialog.",
                 moduleName.c_str(), other);
     PavexMessageBox(LocalizedStringFromResources(MessageSetupTitle),

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandAbort";
+constexpr char Category[] = "RunCommandAbort";
 
 void ShowAbortMessage(const ScriptLine& line)
 {

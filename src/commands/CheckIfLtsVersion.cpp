@@ -7,8 +7,8 @@
 #include "engine/ScriptLine.h"
 #include "engine/ScriptRun.h"
 #include "engine/SetupEngine.h"
-#include "system/WindowsVersion.h"
 #include "logging/Log.h"
+#include "system/WindowsVersion.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Run";
+constexpr char Category[] = "Run";
 
 // The first four dot-separated decimal components; missing ones are 0.
 std::array<DWORD, 4> VersionComponents(const std::wstring& version)
@@ -45,7 +45,7 @@ bool IsWindowsAtLeast(const std::array<DWORD, 4>& version)
 bool RunCommandCheckIfLtsVersion(const ScriptLine& line)
 {
     const std::wstring& version = line.Get(Params::Version);
-    LOG_INFO(L"RunCommandCheckIfLtsVersion", L"Checking current OS version against the LTS version '%s'.",
+    LOG_INFO("RunCommandCheckIfLtsVersion", L"Checking current OS version against the LTS version '%s'.",
              version.c_str());
     return !IsWindowsAtLeast(VersionComponents(version));
 }

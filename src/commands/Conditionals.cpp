@@ -10,7 +10,7 @@
 
 namespace
 {
-bool SkipBlock(ScriptLine& line, const wchar_t* category)
+bool SkipBlock(ScriptLine& line, const char* category)
 {
     LOG_INFO(category, L"Skipping if block.");
     line.Set(Params::Result, Words::Success);
@@ -31,7 +31,7 @@ bool IsRunningUnderWow64()
 
 bool RunCommandIfNotBackground(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandIfNotBackground";
+    constexpr char Category[] = "RunCommandIfNotBackground";
     if (!engine.process.background)
     {
         LOG_INFO(Category, L"background command line switch was not specified, not skipping commands.");
@@ -44,7 +44,7 @@ bool RunCommandIfNotBackground(SetupEngine& engine, ScriptLine& line)
 
 bool RunCommandIfOsIs32Bit(SetupEngine&, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandIfOsIs32Bit";
+    constexpr char Category[] = "RunCommandIfOsIs32Bit";
     const bool is32Bit = !IsRunningUnderWow64();
     LOG_INFO(Category, L"Process %s a 32 bit process.", IsOrIsNot(is32Bit));
     return is32Bit || SkipBlock(line, Category);
@@ -52,7 +52,7 @@ bool RunCommandIfOsIs32Bit(SetupEngine&, ScriptLine& line)
 
 bool RunCommandIfOsIs64Bit(SetupEngine&, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandIfOsIs64Bit";
+    constexpr char Category[] = "RunCommandIfOsIs64Bit";
     const bool is64Bit = IsRunningUnderWow64();
     LOG_INFO(Category, L"Process %s a 64 bit process.", IsOrIsNot(is64Bit));
     return is64Bit || SkipBlock(line, Category);
@@ -60,5 +60,5 @@ bool RunCommandIfOsIs64Bit(SetupEngine&, ScriptLine& line)
 
 bool RunCommandIfRegistryCheck(ScriptLine& line)
 {
-    return CheckRegistry(line) || SkipBlock(line, L"RunCommandIfRegistryCheck");
+    return CheckRegistry(line) || SkipBlock(line, "RunCommandIfRegistryCheck");
 }

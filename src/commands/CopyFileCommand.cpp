@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandCopyFile";
+constexpr char Category[] = "RunCommandCopyFile";
 
 // Renders a special folder; any other path without a drive or a share is relative to the working folder.
 // False when the path starts with a special folder that is not recognised.

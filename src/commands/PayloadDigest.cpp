@@ -7,7 +7,7 @@
 
 namespace
 {
-void LogSystemError(const wchar_t* category, const wchar_t* what, const std::wstring& path, DWORD error)
+void LogSystemError(const char* category, const wchar_t* what, const std::wstring& path, DWORD error)
 {
     LOG_ERROR(category, L"Failed to %s '%s' for its SHA-256 digest. Error code 0x%X, '%s'.", what,
               path.c_str(), error, FormatSystemMessage(error, nullptr, 0).c_str());
@@ -28,7 +28,7 @@ PayloadDigest ReadPayloadDigest(const ScriptLine& line, const wchar_t* parameter
     return digest;
 }
 
-bool IsWellFormed(const PayloadDigest& digest, const wchar_t* category)
+bool IsWellFormed(const PayloadDigest& digest, const char* category)
 {
     if (digest.kind != PayloadDigest::Kind::Malformed)
         return true;
@@ -38,7 +38,7 @@ bool IsWellFormed(const PayloadDigest& digest, const wchar_t* category)
 }
 
 bool FileMatchesDigest(const PayloadDigest& digest, HANDLE file, const std::wstring& path,
-                       const wchar_t* category)
+                       const char* category)
 {
     if (!digest.IsPinned())
         return true;
@@ -61,7 +61,7 @@ bool FileMatchesDigest(const PayloadDigest& digest, HANDLE file, const std::wstr
     return false;
 }
 
-bool FileAtPathMatchesDigest(const PayloadDigest& digest, const std::wstring& path, const wchar_t* category)
+bool FileAtPathMatchesDigest(const PayloadDigest& digest, const std::wstring& path, const char* category)
 {
     if (!digest.IsPinned())
         return true;

@@ -30,13 +30,13 @@ struct PayloadDigest
 PayloadDigest ReadPayloadDigest(const ScriptLine& line, const wchar_t* parameter);
 
 // False, after logging an Error, for a value that is not a SHA-256 digest.
-bool IsWellFormed(const PayloadDigest& digest, const wchar_t* category);
+bool IsWellFormed(const PayloadDigest& digest, const char* category);
 
 // True when nothing is pinned or the file read through the handle has the pinned digest. Otherwise false
 // after an Error: the value is no digest, the file cannot be read, or the expected and the actual digest.
 bool FileMatchesDigest(const PayloadDigest& digest, HANDLE file, const std::wstring& path,
-                       const wchar_t* category);
+                       const char* category);
 
 // The same check on the file at the path, opened without write or delete sharing for the time of the
 // check; a file that cannot be opened fails it (logged).
-bool FileAtPathMatchesDigest(const PayloadDigest& digest, const std::wstring& path, const wchar_t* category);
+bool FileAtPathMatchesDigest(const PayloadDigest& digest, const std::wstring& path, const char* category);

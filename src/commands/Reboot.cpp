@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandReboot";
+constexpr char Category[] = "RunCommandReboot";
 } // namespace
 
 bool IsRestartWanted(const ScriptLine& line, bool pending)
@@ -42,7 +42,8 @@ bool RunCommandReboot(ScriptLine& line, const std::wstring& scriptPath, bool pen
 StepOutcome RebootStep(ScriptRun& run, ScriptLine& line)
 {
     SetupEngine& engine = run.engine;
-    const bool pending = engine.elevation.lastCopyExitCode == ExitRebootNow || engine.outcome.reboot == RebootNow ||
+    const bool pending = engine.elevation.lastCopyExitCode == ExitRebootNow ||
+                         engine.outcome.reboot == RebootNow ||
                          (engine.outcome.reboot == RebootWhenConvenient && !engine.process.elevatedCopy);
     if (engine.outcome.abort && IsRestartWanted(line, pending))
     {

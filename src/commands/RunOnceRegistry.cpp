@@ -14,9 +14,9 @@ void DeleteRegistryRunOnce(const std::wstring& valueName)
                           KEY_READ | KEY_WRITE, nullptr, key.Put(), nullptr) != ERROR_SUCCESS)
         return;
     if (::RegDeleteValueW(key.Get(), valueName.c_str()) == ERROR_SUCCESS)
-        LOG_INFO(L"DeleteRegistryRunOnce", L"Deleted registry value '%s'.", valueName.c_str());
+        LOG_INFO("DeleteRegistryRunOnce", L"Deleted registry value '%s'.", valueName.c_str());
     else
-        LOG_DEBUG(L"DeleteRegistryRunOnce", L"Registry value '%s' not found.", valueName.c_str());
+        LOG_DEBUG("DeleteRegistryRunOnce", L"Registry value '%s' not found.", valueName.c_str());
 }
 
 void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName,
@@ -30,7 +30,7 @@ void WriteRunOnceRegistryValue(std::wstring commandLine, std::wstring valueName,
         commandLine = L"\"" + program + L"\" \"" + scriptPath + L"\"";
         valueName = Words::PavexSetup;
     }
-    LOG_INFO(L"WriteRunOnceRegistryValue", L"Setting registry value '%s' to '%s'.", valueName.c_str(),
+    LOG_INFO("WriteRunOnceRegistryValue", L"Setting registry value '%s' to '%s'.", valueName.c_str(),
              commandLine.c_str());
     UniqueRegKey key;
     LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, RunOnceKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"ReplaceFileAtomically";
+constexpr char Category[] = "ReplaceFileAtomically";
 constexpr wchar_t TemporarySuffix[] = L".saving";
 
 void RaiseOnError(DWORD error, const std::wstring& path)

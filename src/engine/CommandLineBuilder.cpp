@@ -104,7 +104,7 @@ void AddArgument(const ScriptLine& line, const std::wstring& parameterName, std:
     else
         argumentText += value;
 
-    LOG_DEBUG(L"AddArgument", L"Adding %squoted command line argument '%s' (force-no-quotes '%s').",
+    LOG_DEBUG("AddArgument", L"Adding %squoted command line argument '%s' (force-no-quotes '%s').",
               !quoted ? L"non-" : (forceQuotes ? L"force-" : L""), value.c_str(),
               forceNoQuotes ? L"yes" : L"no");
 }

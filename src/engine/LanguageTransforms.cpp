@@ -38,14 +38,14 @@ LANGID LanguageTransforms::GetBestLanguageId(LANGID id)
     const LANGID primary = id & PrimaryLanguageMask;
     if (!best && primary != id)
     {
-        LOG_INFO(L"GetBestLanguageId", L"No exact match for the Language ID '0x%04x', checking '0x%04x'.",
+        LOG_INFO("GetBestLanguageId", L"No exact match for the Language ID '0x%04x', checking '0x%04x'.",
                  static_cast<unsigned>(id), static_cast<unsigned>(primary));
         id = primary;
         best = SupportedLanguageOf(id);
     }
     if (!best)
     {
-        LOG_INFO(L"GetBestLanguageId", L"No exact match for the Language ID '0x%04x', using '0x%04x'.",
+        LOG_INFO("GetBestLanguageId", L"No exact match for the Language ID '0x%04x', using '0x%04x'.",
                  static_cast<unsigned>(id), static_cast<unsigned>(EnglishLanguage));
         best = EnglishLanguage;
     }
@@ -58,7 +58,7 @@ void LanguageTransforms::SetLanguageTransform(LANGID id)
     m_uiLanguageTransform.clear();
     if (id == EnglishLanguage)
     {
-        LOG_INFO(L"SetLanguageTransform",
+        LOG_INFO("SetLanguageTransform",
                  L"The best-matching Language ID for the embedded transforms is '0x%04x', no transform is "
                  L"required.",
                  static_cast<unsigned>(id));
@@ -67,12 +67,12 @@ void LanguageTransforms::SetLanguageTransform(LANGID id)
     const SupportedLanguage* entry = LanguageWithTransform(id);
     if (entry == nullptr)
     {
-        LOG_ERROR(L"SetLanguageTransform", L"Unable to find matching Language ID transform for '0x%04x'.",
+        LOG_ERROR("SetLanguageTransform", L"Unable to find matching Language ID transform for '0x%04x'.",
                   static_cast<unsigned>(id));
         return;
     }
     m_uiLanguageTransform = entry->transform;
-    LOG_INFO(L"SetLanguageTransform",
+    LOG_INFO("SetLanguageTransform",
              L"The best-matching Language ID for the embedded transforms is '0x%04x', the transform is '%s'.",
              static_cast<unsigned>(id), m_uiLanguageTransform.c_str());
 }
@@ -84,19 +84,19 @@ std::wstring LanguageTransforms::GetTransformOverride(const ScriptLine& line) co
     // English is the packages' own language: a line that asks for it gets no transform at all.
     if (id == EnglishLanguage)
     {
-        LOG_INFO(L"GetTransformOverride",
+        LOG_INFO("GetTransformOverride",
                  L"Using no transform, as specified by the '%s' parameter's 0x%04x value.",
                  Params::TransformLangId, static_cast<unsigned>(id));
         return std::wstring();
     }
     if (const SupportedLanguage* entry = LanguageWithTransform(id))
     {
-        LOG_INFO(L"GetTransformOverride",
+        LOG_INFO("GetTransformOverride",
                  L"Using transform file '%s' specified by the '%s' parameter's 0x%04x value.",
                  std::wstring(entry->transform).c_str(), Params::TransformLangId, static_cast<unsigned>(id));
         return std::wstring(entry->transform);
     }
-    LOG_WARNING(L"GetTransformOverride",
+    LOG_WARNING("GetTransformOverride",
                 L"Transform Language ID '0x%04x' specified by the '%s' parameter is not supported by this "
                 L"installer.",
                 static_cast<unsigned>(id), Params::TransformLangId);

@@ -41,14 +41,13 @@ int CompareValueWithData(HKEY key, const std::wstring& valueName, const std::wst
         // Anything but a 4-byte REG_DWORD compares as 0.
         const DWORD value = ReadRegistryDword(key, valueName.c_str()).value_or(0);
         const int m = ClampToInt(std::int64_t{value} - std::int64_t{std::wcstol(data.c_str(), nullptr, 10)});
-        LOG_INFO(L"CheckRegistry", L"Value in registry: '%d', compare result %d.", static_cast<int>(value),
-                 m);
+        LOG_INFO("CheckRegistry", L"Value in registry: '%d', compare result %d.", static_cast<int>(value), m);
         return m;
     }
     const std::wstring text = RegistryValueText(key, valueName);
     const int m = line.IsYes(Params::CompareAsVersion) ? CompareVersionStrings(text, data)
                                                        : ThreeWayTextCompare(text, data);
-    LOG_INFO(L"CheckRegistry", L"Value in registry: '%s', compare result %d.", text.c_str(), m);
+    LOG_INFO("CheckRegistry", L"Value in registry: '%s', compare result %d.", text.c_str(), m);
     return m;
 }
 
@@ -79,7 +78,7 @@ enum class KeyOpening
 
 // Opens the key of a script registry path for reading, logging under the caller's category; a missing
 // key is logged with the caller's severity, since only some callers treat it as an error.
-KeyOpening OpenScriptKey(const std::wstring& path, const wchar_t* category, Severity missingKeySeverity,
+KeyOpening OpenScriptKey(const std::wstring& path, const char* category, Severity missingKeySeverity,
                          UniqueRegKey& key)
 {
     RegistryPath keyPath;
@@ -112,7 +111,7 @@ bool CheckRegistry(const ScriptLine& line)
         return true;
 
     UniqueRegKey key;
-    const KeyOpening opening = OpenScriptKey(path, L"CheckRegistry", SeverityInfo, key);
+    const KeyOpening opening = OpenScriptKey(path, "CheckRegistry", SeverityInfo, key);
     if (opening == KeyOpening::RootNotFound)
         return false;
     if (opening == KeyOpening::KeyNotFound)
@@ -123,10 +122,10 @@ bool CheckRegistry(const ScriptLine& line)
         return true;
     if (!RegistryValueExists(key.Get(), valueName.c_str()))
     {
-        LOG_INFO(L"CheckRegistry", ValueNotFoundFormat, path.c_str(), valueName.c_str());
+        LOG_INFO("CheckRegistry", ValueNotFoundFormat, path.c_str(), valueName.c_str());
         return missingResult;
     }
-    LOG_INFO(L"CheckRegistry", L"Key's value named '%s' found.", valueName.c_str());
+    LOG_INFO("CheckRegistry", L"Key's value named '%s' found.", valueName.c_str());
 
     const std::wstring& data = line.Get(Params::RegistryValueData);
     if (data.empty())
@@ -135,9 +134,9 @@ bool CheckRegistry(const ScriptLine& line)
     const int m = CompareValueWithData(key.Get(), valueName, data, line);
     bool answer = missingResult;
     if (!ApplyComparisonWord(comparison, m, answer))
-        LOG_ERROR(L"CheckRegistry", L"Unrecognized comparison operator '%s' for %s.", comparison.c_str(),
+        LOG_ERROR("CheckRegistry", L"Unrecognized comparison operator '%s' for %s.", comparison.c_str(),
                   Params::RegistryValueDataIs);
-    LOG_INFO(L"CheckRegistry", L"Returning %s", answer ? L"true" : L"false");
+    LOG_INFO("CheckRegistry", L"Returning %s", answer ? L"true" : L"false");
     return answer;
 }
 
@@ -147,22 +146,22 @@ bool ReadRegistryString(const std::wstring& path, const std::wstring& valueName,
         return false;
 
     UniqueRegKey key;
-    if (OpenScriptKey(path, L"ReadRegistryString", SeverityError, key) != KeyOpening::Opened)
+    if (OpenScriptKey(path, "ReadRegistryString", SeverityError, key) != KeyOpening::Opened)
         return false;
 
     if (valueName.empty())
     {
         text = RegistryValueText(key.Get(), valueName);
-        LOG_INFO(L"ReadRegistryString", L"Key's default value is '%s'.", text.c_str());
+        LOG_INFO("ReadRegistryString", L"Key's default value is '%s'.", text.c_str());
         return true;
     }
     if (RegistryValueExists(key.Get(), valueName.c_str()))
     {
         text = RegistryValueText(key.Get(), valueName);
-        LOG_INFO(L"ReadRegistryString", L"Key's string value named '%s' found, its value is '%s'.",
+        LOG_INFO("ReadRegistryString", L"Key's string value named '%s' found, its value is '%s'.",
                  valueName.c_str(), text.c_str());
         return true;
     }
-    LOG_ERROR(L"ReadRegistryString", ValueNotFoundFormat, path.c_str(), valueName.c_str());
+    LOG_ERROR("ReadRegistryString", ValueNotFoundFormat, path.c_str(), valueName.c_str());
     return false;
 }

@@ -76,14 +76,14 @@ bool IsTheParentsJournal(const SetupEngine& engine, const std::wstring& path, co
 {
     if (!engine.process.parentJournalDigest)
     {
-        LOG_ERROR(L"LoadScriptFile",
+        LOG_ERROR("LoadScriptFile",
                   L"No digest of the parent's saved script was given, not loading '%s', aborting.",
                   path.c_str());
         return false;
     }
     if (content.digest == engine.process.parentJournalDigest)
         return true;
-    LOG_ERROR(L"LoadScriptFile",
+    LOG_ERROR("LoadScriptFile",
               L"Script file '%s' has the SHA-256 digest %s, not %s as its parent saved it, aborting.",
               path.c_str(), content.digest ? Sha256Text(*content.digest).c_str() : L"(none)",
               Sha256Text(*engine.process.parentJournalDigest).c_str());
@@ -129,11 +129,12 @@ ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const
     const CheckedFolder outputFolder(FolderOfPath(outputPath));
     if (outputFolder.Error() == ERROR_CANT_RESOLVE_FILENAME)
     {
-        LOG_ERROR(L"LoadScriptFile", L"The folder of '%s' is a link or is reached through one, aborting.",
+        LOG_ERROR("LoadScriptFile", L"The folder of '%s' is a link or is reached through one, aborting.",
                   outputPath.c_str());
         return ScriptLoad::Refused;
     }
-    std::wstring text = engine.variables.rootUri.empty() ? std::wstring() : std::wstring(Commands::Self) + L"\r\n";
+    std::wstring text =
+        engine.variables.rootUri.empty() ? std::wstring() : std::wstring(Commands::Self) + L"\r\n";
 
     std::optional<FileIdentity> sourceIdentity;
     {
@@ -142,12 +143,12 @@ ScriptLoad LoadScript(SetupEngine& engine, const std::wstring& sourcePath, const
                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!source)
         {
-            LOG_ERROR(L"LoadScriptFile", L"File not found, aborting.");
+            LOG_ERROR("LoadScriptFile", L"File not found, aborting.");
             return ScriptLoad::NotFound;
         }
         LARGE_INTEGER size{};
         CHECK_LAST_ERROR(::GetFileSizeEx(source.Get(), &size) != FALSE);
-        LOG_DEBUG(L"LoadScriptFile", L"File size is %d.", static_cast<int>(size.QuadPart));
+        LOG_DEBUG("LoadScriptFile", L"File size is %d.", static_cast<int>(size.QuadPart));
 
         const FileContent content = ReadWholeFile(source.Get(), size.QuadPart, engine.process.elevatedCopy);
         if (engine.process.elevatedCopy && !IsTheParentsJournal(engine, sourcePath, content))
@@ -175,14 +176,14 @@ bool LoadScriptFile(SetupEngine& engine, const std::wstring& sourcePath, const s
 
 void SaveCommands(const SetupEngine& engine, const std::wstring& path)
 {
-    LOG_INFO(L"SaveCommands", L"Writing command file back to '%s'.", path.c_str());
+    LOG_INFO("SaveCommands", L"Writing command file back to '%s'.", path.c_str());
     const std::wstring content = JournalText(engine);
     ReplaceFileAtomically(path, content.data(), content.size() * sizeof(wchar_t));
 }
 
 HeldJournal SaveAndHoldCommands(const SetupEngine& engine, const std::wstring& path)
 {
-    LOG_INFO(L"SaveCommands", L"Writing command file back to '%s'.", path.c_str());
+    LOG_INFO("SaveCommands", L"Writing command file back to '%s'.", path.c_str());
     const std::wstring content = JournalText(engine);
     const size_t size = content.size() * sizeof(wchar_t);
     const std::optional<Sha256Digest> digest = Sha256OfBytes(content.data(), size);

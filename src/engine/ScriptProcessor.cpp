@@ -22,7 +22,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Run";
+constexpr char Category[] = "Run";
 
 bool IsDone(const std::wstring& result)
 {

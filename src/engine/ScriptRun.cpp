@@ -11,7 +11,8 @@ namespace
 {
 bool IsOpenConditional(const CommandRow* row, const ScriptLine& line)
 {
-    return row != nullptr && row->kind == CommandKind::Conditional && line.Get(Params::Result) != Words::Success;
+    return row != nullptr && row->kind == CommandKind::Conditional &&
+           line.Get(Params::Result) != Words::Success;
 }
 } // namespace
 
@@ -116,7 +117,7 @@ int ScriptRun::CloseNearestOpenConditional()
         ScriptLine line(engine.scriptLines[static_cast<size_t>(index)]);
         if (!IsOpenConditional(commands.Find(line.Command()), line))
             continue; // closed behind our back
-        LOG_INFO(L"Run", L"Setting result for line number %d: '%s' to '%s'.", index, line.Command().c_str(),
+        LOG_INFO("Run", L"Setting result for line number %d: '%s' to '%s'.", index, line.Command().c_str(),
                  Words::Success);
         line.Set(Params::Result, Words::Success);
         engine.scriptLines[static_cast<size_t>(index)] = line.Serialize();

@@ -44,7 +44,7 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
     std::wstring directory = base + previousGenerationFolder;
     if (IsExistingFolder(directory) && productFolderName == upgradingProductFolder)
     {
-        LOG_INFO(L"SetSetupDirectory", L"Folder '%s' found, upgrading an existing Pavex 4 install in place.",
+        LOG_INFO("SetSetupDirectory", L"Folder '%s' found, upgrading an existing Pavex 4 install in place.",
                  directory.c_str());
     }
     else
@@ -58,7 +58,7 @@ void SetSetupDirectory(SetupEngine& engine, const std::wstring& baseFolder,
         CreateFolderIn(directory, L"Install");
     directory += L"\\Install\\";
     engine.folders.setup = directory;
-    LOG_INFO(L"SetSetupDirectory", L"PavexSetup.exe install folder set to '%s'.",
+    LOG_INFO("SetSetupDirectory", L"PavexSetup.exe install folder set to '%s'.",
              engine.folders.setup.c_str());
 }
 
@@ -66,7 +66,7 @@ void SetMsiDirectory(SetupEngine& engine)
 {
     engine.folders.installers = engine.folders.setup + L"Installers\\";
     if (!IsExistingFolder(engine.folders.installers) && !CreateFolderIn(engine.folders.setup, L"Installers"))
-        LOG_ERROR(L"SetMsiDirectory", L"Failed to create Installers directory '%s'.",
+        LOG_ERROR("SetMsiDirectory", L"Failed to create Installers directory '%s'.",
                   engine.folders.installers.c_str());
 }
 
@@ -75,6 +75,6 @@ std::wstring GetTargetFilePath(const SetupEngine& engine, const std::wstring& pa
     const std::wstring::size_type separator = path.find_last_of(L"\\/");
     const std::wstring target =
         engine.folders.setup + (separator == std::wstring::npos ? path : path.substr(separator + 1));
-    LOG_INFO(L"GetTargetFilePath", L"PavexSetup target file path set to '%s'", target.c_str());
+    LOG_INFO("GetTargetFilePath", L"PavexSetup target file path set to '%s'", target.c_str());
     return target;
 }

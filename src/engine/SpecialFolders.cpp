@@ -52,12 +52,12 @@ bool GetSpecialFolder(int csidl, std::wstring& folder)
             return true;
         }
         LOG_ERROR(
-            L"GetSpecialFolder",
+            "GetSpecialFolder",
             L"SHGetFolderPath returned 0x%08X. Did user RunAs... on XP with \"Protect my computer and data "
             L"from unauthorized program activity\" checked?",
             result);
     }
-    LOG_ERROR(L"GetSpecialFolder", L"Special folder number %d could not be determined, using ::GetTempPath.",
+    LOG_ERROR("GetSpecialFolder", L"Special folder number %d could not be determined, using ::GetTempPath.",
               csidl);
     const DWORD length = ::GetTempPathW(MAX_PATH, buffer);
     folder.assign(buffer, length <= MAX_PATH ? length : 0);
@@ -71,7 +71,7 @@ bool RenderPath(std::wstring& path, const std::wstring& variable, const std::wst
     if (replacement.empty())
     {
         LOG_ERROR(
-            L"RenderPath",
+            "RenderPath",
             L"The directory path associated with the special folder '%s' has not been initialized.(Before "
             L"using %%InstallDirectory%% in a script, read-registry-install-directory must be called.)",
             variable.c_str());
@@ -138,7 +138,7 @@ bool MakeSpecialFolderPath(const SetupEngine& engine, std::wstring& path, bool& 
     if (RenderPath(path, Variables::WorkingDirectory, engine.folders.working))
         return true;
 
-    LOG_ERROR(L"MakeSpecialFolderPath", L"Unrecognized special folder in program parameter '%s'.",
+    LOG_ERROR("MakeSpecialFolderPath", L"Unrecognized special folder in program parameter '%s'.",
               path.c_str());
     error = true;
     return false;

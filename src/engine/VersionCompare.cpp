@@ -33,7 +33,7 @@ long ComponentValue(const std::wstring& component)
 
 int CompareVersionStrings(const std::wstring& a, const std::wstring& b)
 {
-    LOG_INFO(L"CompareVersionStrings", L"Comparing version strings '%s' to '%s'.", a.c_str(), b.c_str());
+    LOG_INFO("CompareVersionStrings", L"Comparing version strings '%s' to '%s'.", a.c_str(), b.c_str());
 
     const std::vector<std::wstring> left = VersionComponents(a);
     const std::vector<std::wstring> right = VersionComponents(b);

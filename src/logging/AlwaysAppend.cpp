@@ -18,6 +18,6 @@ void RemoveAlwaysAppendAfterRestart()
     const UniqueRegKey key = CreateLogKey(HKEY_CURRENT_USER, LoggingBaseKeyPath);
     if (ReadRegistryDword(key.Get(), AlwaysAppendValueName) != AlwaysAppendAfterRestart)
         return;
-    LOG_INFO(L"Module", L"Deleting Logging key DWORD value 'AlwaysAppend' after system restart.");
+    LOG_INFO("Module", L"Deleting Logging key DWORD value 'AlwaysAppend' after system restart.");
     RegDeleteValueW(key.Get(), AlwaysAppendValueName);
 }

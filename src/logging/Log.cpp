@@ -36,15 +36,15 @@ std::wstring FormatUtf8Wide(const char* format, va_list args)
     return FormatWide(wideFormat.c_str(), args);
 }
 
-std::wstring_view View(const wchar_t* text)
+std::wstring CategoryText(const char* category)
 {
-    return text != nullptr ? std::wstring_view(text) : std::wstring_view();
+    return category != nullptr ? Utf8ToUtf16(category) : std::wstring();
 }
 } // namespace
 
 std::uint32_t EnabledSeverities = 0;
 
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, const wchar_t* format, ...)
+void LogFormat(std::uint32_t severity, const char* category, const char*, int, const wchar_t* format, ...)
 {
     if (!IsLogEnabled(severity))
         return;
@@ -52,10 +52,10 @@ void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int
     va_start(args, format);
     const std::wstring text = FormatWide(format, args);
     va_end(args);
-    WriteLogEntry(severity, View(category), text);
+    WriteLogEntry(severity, CategoryText(category), text);
 }
 
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int, Utf8WideFormat format, ...)
+void LogFormat(std::uint32_t severity, const char* category, const char*, int, Utf8WideFormat format, ...)
 {
     if (!IsLogEnabled(severity))
         return;
@@ -63,5 +63,5 @@ void LogFormat(std::uint32_t severity, const wchar_t* category, const char*, int
     va_start(args, format);
     const std::wstring text = FormatUtf8Wide(format.text, args);
     va_end(args);
-    WriteLogEntry(severity, View(category), text);
+    WriteLogEntry(severity, CategoryText(category), text);
 }

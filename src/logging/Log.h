@@ -23,8 +23,9 @@ inline bool IsLogEnabled(std::uint32_t severity)
     return (EnabledSeverities & severity) != 0;
 }
 
-// An entry of the category, its text formatted; nothing is formatted while the severity is off.
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
+// An entry of the category, its text formatted; nothing is formatted while the severity is off. The
+// category, the name of the operation, is UTF-8: the names are ASCII and take half the room narrow.
+void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
                const wchar_t* format, ...);
 
 // A wide format kept in the program as UTF-8 (see Utf8Literal): formatted with the meaning of the wide
@@ -35,7 +36,7 @@ struct Utf8WideFormat
 };
 
 // The same entry with the wide format stored as UTF-8.
-void LogFormat(std::uint32_t severity, const wchar_t* category, const char* sourceFile, int sourceLine,
+void LogFormat(std::uint32_t severity, const char* category, const char* sourceFile, int sourceLine,
                Utf8WideFormat format, ...);
 
 // The format argument of the LOG_* macros: a wide literal becomes its UTF-8 bytes. A format that is not

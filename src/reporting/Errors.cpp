@@ -9,10 +9,10 @@ void IssueError(HRESULT code, const char* sourceFile, int sourceLine)
         return;
     const std::wstring text = IssuedErrorText(code);
     if (sourceFile)
-        LOG_ERROR(L"IssueError", L"Issuing exception 0x%08X: %s [%hs(%d)]", static_cast<unsigned>(code),
+        LOG_ERROR("IssueError", L"Issuing exception 0x%08X: %s [%hs(%d)]", static_cast<unsigned>(code),
                   text.c_str(), sourceFile, sourceLine);
     else
-        LOG_ERROR(L"IssueError", L"Issuing exception 0x%08X: %s", static_cast<unsigned>(code), text.c_str());
+        LOG_ERROR("IssueError", L"Issuing exception 0x%08X: %s", static_cast<unsigned>(code), text.c_str());
 }
 
 void ThrowError(HRESULT code, const char* sourceFile, int sourceLine)

@@ -10,7 +10,7 @@ bool CreateDirectoryTree(const std::wstring& path)
 {
     if (path.empty() || path == L"\\")
     {
-        LOG_ERROR(L"CreateDirectoryTree", L"Drive not found.");
+        LOG_ERROR("CreateDirectoryTree", L"Drive not found.");
         return false;
     }
 
@@ -28,7 +28,7 @@ bool CreateDirectoryTree(const std::wstring& path)
         // A path with a final backslash names the folder its parent step has just created.
         if (error == ERROR_ALREADY_EXISTS && path.ends_with(L'\\'))
             return true;
-        LOG_ERROR(L"CreateDirectoryTree", L"Failed to create folder '%s'. GetLastError: 0x%X, '%s'",
+        LOG_ERROR("CreateDirectoryTree", L"Failed to create folder '%s'. GetLastError: 0x%X, '%s'",
                   path.c_str(), error, FormatSystemMessage(error, nullptr, 0).c_str());
         return false;
     }

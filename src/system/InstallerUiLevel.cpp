@@ -1,7 +1,7 @@
 #include "system/InstallerUiLevel.h"
 
-#include "system/MsiLibrary.h"
 #include "logging/Log.h"
+#include "system/MsiLibrary.h"
 
 namespace
 {
@@ -39,14 +39,14 @@ INSTALLUILEVEL ChooseInstallerUILevel(const std::wstring& word, INSTALLUILEVEL d
 {
     if (engine.process.background)
     {
-        LOG_INFO(L"SetInstallerUILevel",
+        LOG_INFO("SetInstallerUILevel",
                  L"Overriding Windows Installer UI level, setting to none (-background "
                  L"command line switch specified).");
         return INSTALLUILEVEL_NONE;
     }
     if (engine.process.quiet)
     {
-        LOG_INFO(L"SetInstallerUILevel",
+        LOG_INFO("SetInstallerUILevel",
                  L"Overriding Windows Installer UI level, setting to basic (-quiet command "
                  L"line switch specified).");
         return INSTALLUILEVEL_BASIC;

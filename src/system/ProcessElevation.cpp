@@ -12,7 +12,7 @@
 namespace
 {
 
-constexpr wchar_t Category[] = L"IsProcessElevated";
+constexpr char Category[] = "IsProcessElevated";
 
 void LogFailure(Utf8WideFormat format)
 {

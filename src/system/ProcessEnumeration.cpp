@@ -11,7 +11,7 @@ namespace
 
 void LogCaught(const std::wstring& description)
 {
-    LOG_ERROR(L"Exception", L"%s", description.c_str());
+    LOG_ERROR("Exception", L"%s", description.c_str());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"IsSupportedWindowsVersion";
+constexpr char Category[] = "IsSupportedWindowsVersion";
 
 OSVERSIONINFOEXW g_osVersion{};
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"LanguageDialog";
+constexpr char Category[] = "LanguageDialog";
 } // namespace
 
 CLanguageDlg::CLanguageDlg(LANGID language) : ModalDialog(IDD_LANGUAGE), m_language(language) {}

@@ -60,13 +60,13 @@ LANGID GetLanguageOverride(const std::wstring& keyPath)
     const std::wstring_view value(buffer.data());
     const LANGID language = LanguageOfOverrideValue(value);
     if (language != 0)
-        LOG_INFO(L"GetLanguageOverride",
+        LOG_INFO("GetLanguageOverride",
                  L"Language specified in '%s' key's 'UserInterfaceLanguage' string value is '%s', supported "
                  L"Language ID is '0x%04x'.",
                  keyPath.c_str(), buffer.data(), static_cast<unsigned>(language));
     else
         LOG_WARNING(
-            L"GetLanguageOverride",
+            "GetLanguageOverride",
             L"Language specified in '%s' key's 'UserInterfaceLanguage' string value is '%s' which is not "
             L"supported by this installation.",
             keyPath.c_str(), buffer.data());

@@ -24,10 +24,10 @@ std::wstring LocalizedString(HMODULE module, DWORD messageId, LANGID uiLanguage)
         return text;
 
     const DWORD error = GetLastError();
-    LOG_ERROR(L"LocalizedStringFromResources", L"Error message: %s",
+    LOG_ERROR("LocalizedStringFromResources", L"Error message: %s",
               FormatSystemMessage(error, nullptr, 0).c_str());
     LOG_ERROR(
-        L"LocalizedStringFromResources",
+        "LocalizedStringFromResources",
         L"Failed to retrieve string with Message ID '%d' from exe's resources in system language 0x%02x, "
         L"defaulting to en (0x09).",
         static_cast<int>(messageId), static_cast<unsigned>(uiLanguage));

@@ -45,7 +45,7 @@ std::wstring LookupMessage(const std::wstring& messageIdText, const std::wstring
 {
     if (messageIdText.empty())
     {
-        LOG_INFO(L"LookupMessage", L"Message ID not specified, using script's string value of '%s'.",
+        LOG_INFO("LookupMessage", L"Message ID not specified, using script's string value of '%s'.",
                  scriptText.c_str());
         return scriptText;
     }
@@ -54,7 +54,7 @@ std::wstring LookupMessage(const std::wstring& messageIdText, const std::wstring
     if (text.empty())
     {
         LOG_WARNING(
-            L"LookupMessage",
+            "LookupMessage",
             L"Could not find localized string with Message ID '%s' in the message table, using script's "
             L"string value of '%s'.",
             messageIdText.c_str(), scriptText.c_str());
@@ -65,7 +65,7 @@ std::wstring LookupMessage(const std::wstring& messageIdText, const std::wstring
     if (UiLanguage() == EnglishLanguage && !scriptText.empty() && scriptText != text)
     {
         LOG_WARNING(
-            L"LookupMessage",
+            "LookupMessage",
             L"English string from script '%s' does not match English string from messages '%s', using "
             L"script string.",
             scriptText.c_str(), text.c_str());
@@ -79,8 +79,8 @@ int PavexMessageBox(const std::wstring& title, const std::wstring& text, const s
 {
     const MessageBoxIcon icon = ChooseMessageBoxIcon(iconWord, style);
     if (icon.unrecognized)
-        LOG_WARNING(L"PavexMessageBox", L"Unrecognized icon type '%s'.", iconWord.c_str());
-    LOG_INFO(L"PavexMessageBox", L"Displaying message box with title '%s', message '%s' and %s icon.",
+        LOG_WARNING("PavexMessageBox", L"Unrecognized icon type '%s'.", iconWord.c_str());
+    LOG_INFO("PavexMessageBox", L"Displaying message box with title '%s', message '%s' and %s icon.",
              title.c_str(), text.c_str(), icon.label);
 
     MSGBOXPARAMSW params{};

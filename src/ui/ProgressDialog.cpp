@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"ProgressDialog";
+constexpr char Category[] = "ProgressDialog";
 
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollIntervalMs = 250;
@@ -141,12 +141,12 @@ void CProgressDlg::OnCancel()
     m_asking = false;
     if (answer == IDYES)
     {
-        LOG_INFO(L"OnCancel", L"Cancel download dialog displayed, user chose to abort.");
+        LOG_INFO("OnCancel", L"Cancel download dialog displayed, user chose to abort.");
         m_download.CancelAnswered(true);
         Finish();
         return;
     }
-    LOG_INFO(L"OnCancel", L"Cancel download dialog displayed, user declined to abort.");
+    LOG_INFO("OnCancel", L"Cancel download dialog displayed, user declined to abort.");
     m_download.CancelAnswered(false);
     OnDownloadChanged();
 }

@@ -17,14 +17,14 @@ std::wstring LoadResourceString(HMODULE module, UINT stringId, const wchar_t* na
     const int length = LoadStringW(module, stringId, buffer.data(), BufferLength);
     if (length <= 0)
     {
-        LOG_ERROR(L"GetResourcesString", L"Failed to load the '%s' string (ID %u) from exe's resources.",
-                  name, stringId);
+        LOG_ERROR("GetResourcesString", L"Failed to load the '%s' string (ID %u) from exe's resources.", name,
+                  stringId);
         return {};
     }
     if (length == LengthLimit)
     {
         LOG_ERROR(
-            L"GetResourcesString",
+            "GetResourcesString",
             L"The '%s' string (ID %u) in exe's resources reaches the limit of %d characters and may be cut.",
             name, stringId, LengthLimit);
         return {};

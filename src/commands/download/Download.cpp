@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandDownload";
+constexpr char Category[] = "RunCommandDownload";
 
 // The earlier `download` line of the same URI, the background one whose job was taken over, gets the
 // same result.

@@ -9,7 +9,7 @@
 
 void RunCommandSelf(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandSelf";
+    constexpr char Category[] = "RunCommandSelf";
     const std::wstring uri = line.Get(Params::Uri);
     if (!engine.variables.rootUri.empty())
     {
@@ -29,7 +29,7 @@ void RunCommandSelf(SetupEngine& engine, ScriptLine& line)
 // Walks back from the nearest line, so where two completed downloads share a name the earlier wins.
 void RunCommandSetSpecialFolderPaths(ScriptRun& run, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandSetSpecialFolderPaths";
+    constexpr char Category[] = "RunCommandSetSpecialFolderPaths";
     LOG_INFO(Category, L"Setting special folder paths from completed download jobs.");
     for (int index = run.CurrentLine() - 1; index >= 0; --index)
     {

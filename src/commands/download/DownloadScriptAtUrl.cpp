@@ -4,14 +4,14 @@
 #include "commands/system/StartWindowsService.h"
 #include "engine/SetupDirectories.h"
 #include "engine/SetupEngine.h"
-#include "system/download/BitsClient.h"
 #include "logging/Log.h"
+#include "system/download/BitsClient.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 namespace
 {
-constexpr wchar_t Category[] = L"DownloadScriptAtUrl";
+constexpr char Category[] = "DownloadScriptAtUrl";
 constexpr wchar_t kBitsService[] = L"BITS";
 
 ExitCode Download(const std::wstring& url, const std::wstring& target, BitsClient* client)

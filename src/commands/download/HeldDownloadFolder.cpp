@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandDownload";
+constexpr char Category[] = "RunCommandDownload";
 } // namespace
 
 HeldDownloadFolder::HeldDownloadFolder(const std::wstring& target)

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"ParseCommandLine";
+constexpr char Category[] = "ParseCommandLine";
 
 std::wstring SwitchToken(const wchar_t* name)
 {

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"SpawnElevatedInstance";
+constexpr char Category[] = "SpawnElevatedInstance";
 
 ExitCode FoldExitCode(SetupEngine& engine, DWORD code)
 {
@@ -84,8 +84,8 @@ ExitCode SpawnElevatedInstance(ScriptRun& run, ScriptLine& line)
     {
         LOG_ERROR(Category, L"ShellExecuteEx failed to return a process handle.");
         if (!engine.elevation.failureMessage.empty())
-            PavexMessageBox(engine.elevation.failureTitle, engine.elevation.failureMessage, line.Get(Params::Icon),
-                            BoxStyleDefault);
+            PavexMessageBox(engine.elevation.failureTitle, engine.elevation.failureMessage,
+                            line.Get(Params::Icon), BoxStyleDefault);
         line.Set(Params::Result, Words::Failure);
         return ExitFail;
     }

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Run";
+constexpr char Category[] = "Run";
 
 void CloseEarlierDownload(ScriptRun& run, int start, const std::wstring& uri)
 {
@@ -32,7 +32,8 @@ StepOutcome RequiresElevationStep(ScriptRun& run, ScriptLine& line)
     SetupEngine& engine = run.engine;
     // Shown only when the copy cannot be started.
     engine.elevation.failureTitle = LookupMessage(line.Get(Params::MessageIdTitle), line.Get(Params::Title));
-    engine.elevation.failureMessage = LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
+    engine.elevation.failureMessage =
+        LookupMessage(line.Get(Params::MessageIdMessage), line.Get(Params::Message));
     LOG_INFO(
         Category,
         L"Elevated section: execute commands will be processed in an elevated instance of PavexSetup.exe.");
@@ -110,9 +111,9 @@ StepOutcome EndElevatedInstanceAfterFolderPermissions(const ScriptRun& run, int 
     if (!run.engine.process.elevatedCopy)
         return StepOutcome::Continue();
     if (handlerResult == 0)
-        LOG_INFO(L"ValidateFolderPermissions", L"Fixed folder permissions, exiting elevated instance.");
+        LOG_INFO("ValidateFolderPermissions", L"Fixed folder permissions, exiting elevated instance.");
     else
-        LOG_ERROR(L"ValidateFolderPermissions",
+        LOG_ERROR("ValidateFolderPermissions",
                   L"Failed to fix folder permissions, exiting elevated instance.");
     return StepOutcome::EndRun(static_cast<ExitCode>(handlerResult), false);
 }

@@ -1,9 +1,9 @@
 #include "commands/elevation/ExecuteElevated.h"
 
-#include "system/ComApartment.h"
 #include "logging/Log.h"
 #include "platform/Seams.h"
 #include "reporting/Errors.h"
+#include "system/ComApartment.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"ExecuteElevated";
+constexpr char Category[] = "ExecuteElevated";
 } // namespace
 
 UniqueHandle ExecuteElevated(const std::wstring& file, const std::wstring& parameters)

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandEnableMSILog";
+constexpr char Category[] = "RunCommandEnableMSILog";
 
 // The elevated copy's Windows Installer log goes where its user's logging configuration says, so the
 // copy writes it only into a folder that is no link and is reached through none, held until the process

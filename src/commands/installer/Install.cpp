@@ -5,21 +5,21 @@
 #include "commands/installer/InstallerOutcome.h"
 #include "commands/installer/PackageFile.h"
 #include "commands/installer/PackageSignature.h"
-#include "system/InstallerUiLevel.h"
 #include "engine/Keywords.h"
-#include "system/MsiLibrary.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
 #include "platform/FileExistence.h"
 #include "reporting/Errors.h"
+#include "system/InstallerUiLevel.h"
+#include "system/MsiLibrary.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandInstall";
+constexpr char Category[] = "RunCommandInstall";
 constexpr wchar_t kNamePlaceholder[] = L"%NAME%";
 
 std::wstring BoxTitle(const ScriptLine& line)

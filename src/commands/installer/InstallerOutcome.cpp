@@ -17,7 +17,7 @@ InstallerOutcome OutcomeOfInstallerCode(UINT code)
     }
 }
 
-void LogRestartInitiated(const wchar_t* category)
+void LogRestartInitiated(const char* category)
 {
     LOG_INFO(category, L"Windows Installer has initiated a restart, flagging for reboot now.");
 }

@@ -16,4 +16,4 @@ struct InstallerOutcome
 InstallerOutcome OutcomeOfInstallerCode(UINT code);
 
 // The log line of a code that asks for a restart at once (1641), the same for every installer command.
-void LogRestartInitiated(const wchar_t* category);
+void LogRestartInitiated(const char* category);

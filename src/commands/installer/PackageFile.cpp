@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandInstall";
+constexpr char Category[] = "RunCommandInstall";
 } // namespace
 
 std::optional<std::wstring> RenderPackagePath(const SetupEngine& engine, const std::wstring& package,

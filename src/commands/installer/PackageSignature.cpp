@@ -1,11 +1,11 @@
 #include "commands/installer/PackageSignature.h"
 
-#include "system/MsiLibrary.h"
 #include "logging/Log.h"
+#include "system/MsiLibrary.h"
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandInstall";
+constexpr char Category[] = "RunCommandInstall";
 // ERROR_FUNCTION_FAILED (the signature service is missing), raw or as an HRESULT.
 constexpr HRESULT kFunctionFailedResult = static_cast<HRESULT>(0x80070000UL | ERROR_FUNCTION_FAILED);
 } // namespace

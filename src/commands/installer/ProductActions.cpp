@@ -3,20 +3,20 @@
 #include "commands/installer/InstallerCommandLine.h"
 #include "commands/installer/InstallerOutcome.h"
 #include "commands/installer/ProductQueries.h"
-#include "system/InstallerUiLevel.h"
 #include "engine/Keywords.h"
-#include "system/MsiLibrary.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
 #include "logging/Utf.h"
+#include "system/InstallerUiLevel.h"
+#include "system/MsiLibrary.h"
 
 #include <optional>
 
 namespace
 {
 // The line's product code, else the one found through its upgrade code; none (logged) otherwise.
-std::optional<std::wstring> ProductCodeOf(const ScriptLine& line, const wchar_t* category)
+std::optional<std::wstring> ProductCodeOf(const ScriptLine& line, const char* category)
 {
     if (line.Has(Params::ProductCode))
         return line.Get(Params::ProductCode);
@@ -42,7 +42,7 @@ std::optional<std::wstring> ProductCodeOf(const ScriptLine& line, const wchar_t*
 } // namespace
 
 void RecordProductActionOutcome(SetupEngine& engine, ScriptLine& line, UINT code, const wchar_t* function,
-                                const wchar_t* category)
+                                const char* category)
 {
     const InstallerOutcome outcome = OutcomeOfInstallerCode(code);
     if (code == ERROR_SUCCESS)
@@ -58,7 +58,7 @@ void RecordProductActionOutcome(SetupEngine& engine, ScriptLine& line, UINT code
 
 void RunCommandReinstall(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandReinstall";
+    constexpr char Category[] = "RunCommandReinstall";
     const INSTALLUILEVEL level = SetInstallerUILevel(line.Get(Params::UiLevel), INSTALLUILEVEL_BASIC, engine);
     const std::optional<std::wstring> productCode = ProductCodeOf(line, Category);
     if (!productCode)
@@ -72,7 +72,7 @@ void RunCommandReinstall(SetupEngine& engine, ScriptLine& line)
 
 void RunCommandUninstall(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandUninstall";
+    constexpr char Category[] = "RunCommandUninstall";
     const INSTALLUILEVEL level = SetInstallerUILevel(line.Get(Params::UiLevel), INSTALLUILEVEL_BASIC, engine);
     const std::optional<std::wstring> productCode = ProductCodeOf(line, Category);
     if (!productCode)

@@ -12,4 +12,4 @@ void RunCommandUninstall(SetupEngine& engine, ScriptLine& line);
 // The installer's code for a reinstallation or removal: `result` and `msi-result` on the line, the
 // reboot flag and the log (`function` names the Windows Installer call). These commands never abort.
 void RecordProductActionOutcome(SetupEngine& engine, ScriptLine& line, UINT code, const wchar_t* function,
-                                const wchar_t* category);
+                                const char* category);

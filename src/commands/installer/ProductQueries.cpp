@@ -1,11 +1,11 @@
 #include "commands/installer/ProductQueries.h"
 
 #include "engine/Keywords.h"
-#include "system/MsiLibrary.h"
 #include "engine/RegistryCheck.h"
 #include "engine/ScriptLine.h"
 #include "engine/SetupEngine.h"
 #include "logging/Log.h"
+#include "system/MsiLibrary.h"
 
 namespace
 {
@@ -31,8 +31,7 @@ enum class Expect
     NotInstalled,
 };
 
-bool RunInstalledConditional(const SetupEngine& engine, ScriptLine& line, Expect expect,
-                             const wchar_t* category)
+bool RunInstalledConditional(const SetupEngine& engine, ScriptLine& line, Expect expect, const char* category)
 {
     const std::wstring& upgradeCode = line.Get(Params::UpgradeCode);
     const std::wstring& version = line.Get(Params::Version);
@@ -78,7 +77,7 @@ UINT FindRelatedProduct(const std::wstring& upgradeCode, std::wstring& productCo
     return result;
 }
 
-UINT ReadProductVersion(const std::wstring& productCode, std::wstring& version, const wchar_t* category)
+UINT ReadProductVersion(const std::wstring& productCode, std::wstring& version, const char* category)
 {
     wchar_t buffer[kVersionLength] = {};
     DWORD size = kVersionLength;
@@ -95,7 +94,7 @@ UINT ReadProductVersion(const std::wstring& productCode, std::wstring& version, 
 
 bool IsProductInstalled(const std::wstring& upgradeCode, const std::wstring& minimumVersion)
 {
-    constexpr wchar_t Category[] = L"IsProductInstalled";
+    constexpr char Category[] = "IsProductInstalled";
     LOG_INFO(Category, L"Calling MsiEnumRelatedProductsW with Upgrade Code '%s' to find the installed msi.",
              upgradeCode.c_str());
     std::wstring productCode;
@@ -124,10 +123,10 @@ bool IsProductInstalled(const std::wstring& upgradeCode, const std::wstring& min
 
 bool RunCommandIfInstalled(SetupEngine& engine, ScriptLine& line)
 {
-    return RunInstalledConditional(engine, line, Expect::Installed, L"RunCommandIfInstalled");
+    return RunInstalledConditional(engine, line, Expect::Installed, "RunCommandIfInstalled");
 }
 
 bool RunCommandIfNotInstalled(SetupEngine& engine, ScriptLine& line)
 {
-    return RunInstalledConditional(engine, line, Expect::NotInstalled, L"RunCommandIfNotInstalled");
+    return RunInstalledConditional(engine, line, Expect::NotInstalled, "RunCommandIfNotInstalled");
 }

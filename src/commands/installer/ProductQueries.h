@@ -13,7 +13,7 @@ struct SetupEngine;
 UINT FindRelatedProduct(const std::wstring& upgradeCode, std::wstring& productCode);
 
 // The product's "VersionString" in `version` on 0; the installer's code. Logs a failure.
-UINT ReadProductVersion(const std::wstring& productCode, std::wstring& version, const wchar_t* category);
+UINT ReadProductVersion(const std::wstring& productCode, std::wstring& version, const char* category);
 
 // True when a product with the upgrade code is installed at the minimum version or above (an empty
 // minimum always passes).

@@ -13,7 +13,7 @@ namespace
 // The version from the first product related to the upgrade code; the variable stays as it is otherwise.
 void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCode)
 {
-    constexpr wchar_t Category[] = L"RunCommandReadRegistryInstalledVersion";
+    constexpr char Category[] = "RunCommandReadRegistryInstalledVersion";
     LOG_WARNING(
         Category,
         L"Calling MsiEnumRelatedProductsW with Upgrade Code '%s' to find the installed msi and its msi "
@@ -44,7 +44,7 @@ void LoadVersionFromInstaller(SetupEngine& engine, const std::wstring& upgradeCo
 
 void RunCommandReadRegistryInstallDirectory(SetupEngine& engine, ScriptLine& line)
 {
-    LOG_INFO(L"RunCommandReadRegistryInstallDirectory",
+    LOG_INFO("RunCommandReadRegistryInstallDirectory",
              L"Reading the installer-set install directory from the registry.");
     // Found: loaded again on every pass. Missing: the line stays "failure" and is not tried again.
     if (ReadRegistryString(line.Get(Params::RegistryPath), line.Get(Params::RegistryValueName),
@@ -54,7 +54,7 @@ void RunCommandReadRegistryInstallDirectory(SetupEngine& engine, ScriptLine& lin
 
 void RunCommandReadRegistryInstalledVersion(SetupEngine& engine, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandReadRegistryInstalledVersion";
+    constexpr char Category[] = "RunCommandReadRegistryInstalledVersion";
     LOG_INFO(Category, L"Reading the installer-set installed version from the registry.");
     if (!ReadRegistryString(line.Get(Params::RegistryPath), line.Get(Params::RegistryValueName),
                             engine.variables.installedVersion))

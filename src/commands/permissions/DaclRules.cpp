@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"VerifyUserPermissions";
+constexpr char Category[] = "VerifyUserPermissions";
 
 bool IsAccountsAce(const AceView& view, PSID account)
 {

@@ -23,8 +23,7 @@ std::wstring MessageText(DWORD error)
 
 // The DACL's ACEs, or false with the error logged. A descriptor without a DACL, or with a null one,
 // lets everyone do everything: `grantsAll`.
-bool ReadDacl(HANDLE object, const std::wstring& folder, const wchar_t* category, AceList& aces,
-              bool& grantsAll)
+bool ReadDacl(HANDLE object, const std::wstring& folder, const char* category, AceList& aces, bool& grantsAll)
 {
     UniqueLocalMemory descriptor;
     DWORD error = ReadSecurityDescriptor(object, DACL_SECURITY_INFORMATION, descriptor);
@@ -47,7 +46,7 @@ bool ReadDacl(HANDLE object, const std::wstring& folder, const wchar_t* category
 // The user of this process's token, or false with the error logged.
 bool ProcessUser(AccountName& user)
 {
-    constexpr wchar_t Category[] = L"VerifyOwner";
+    constexpr char Category[] = "VerifyOwner";
     UniqueHandle token;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_QUERY_SOURCE | READ_CONTROL,
                             token.Put()))
@@ -97,7 +96,7 @@ void LogAceList(const AceList& aces)
     for (const AceBytes& ace : aces)
     {
         const AceView view = ViewAce(ace);
-        LOG_DEBUG(L"LogAceList", L"ACE found for SID '%s': Type: 0x%08X\nMasks: 0x%08X\nFlags: 0x%08X",
+        LOG_DEBUG("LogAceList", L"ACE found for SID '%s': Type: 0x%08X\nMasks: 0x%08X\nFlags: 0x%08X",
                   LookupAccount(view.sid).Qualified().c_str(), view.type, view.mask, view.flags);
     }
 }
@@ -125,7 +124,7 @@ bool FolderPermissions::ACLSSupported() const
     if (!::GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0))
     {
         const DWORD error = ::GetLastError();
-        LOG_ERROR(L"ACLSSupported", L"Error 0x%08x getting volume information for '%s': %s", error,
+        LOG_ERROR("ACLSSupported", L"Error 0x%08x getting volume information for '%s': %s", error,
                   m_folder.c_str(), MessageText(error).c_str());
         return false;
     }
@@ -137,14 +136,14 @@ bool FolderPermissions::AddUser(const wchar_t* sidText)
     PSID sid = nullptr;
     if (!::ConvertStringSidToSidW(sidText, &sid))
     {
-        LOG_ERROR(L"AddUser", L"Failed to load SID account for user '%s'.", sidText);
+        LOG_ERROR("AddUser", L"Failed to load SID account for user '%s'.", sidText);
         return false;
     }
     const UniqueLocalMemory sidMemory(sid);
     Account account{LookupAccount(sid), CopySid(sid), false};
     if (account.name.name.empty())
         account.name.name = sidText; // the SID still decides; only the log lacks a name
-    LOG_INFO(L"RunCommandValidateFolderPermissions", L"Successfully loaded SID for account '%s'.",
+    LOG_INFO("RunCommandValidateFolderPermissions", L"Successfully loaded SID for account '%s'.",
              account.name.Qualified().c_str());
     m_accounts.push_back(std::move(account));
     return true;
@@ -154,7 +153,7 @@ bool FolderPermissions::VerifyUserPermissions()
 {
     AceList aces;
     bool grantsAll = false;
-    if (!ReadDacl(m_checked.Handle(), m_folder, L"VerifyUserPermissions", aces, grantsAll))
+    if (!ReadDacl(m_checked.Handle(), m_folder, "VerifyUserPermissions", aces, grantsAll))
     {
         for (Account& account : m_accounts)
             account.good = false;
@@ -163,7 +162,7 @@ bool FolderPermissions::VerifyUserPermissions()
     if (grantsAll)
     {
         // Writing a DACL for two accounts would take every other account's access away.
-        LOG_INFO(L"VerifyUserPermissions", L"'%s' has no DACL: every account has full control.",
+        LOG_INFO("VerifyUserPermissions", L"'%s' has no DACL: every account has full control.",
                  m_folder.c_str());
         for (Account& account : m_accounts)
             account.good = true;
@@ -181,7 +180,7 @@ bool FolderPermissions::VerifyUserPermissions()
 
 bool FolderPermissions::ResetUserPermissions()
 {
-    constexpr wchar_t Category[] = L"ResetUserPermissions";
+    constexpr char Category[] = "ResetUserPermissions";
     AceList aces;
     bool grantsAll = false;
     if (!ReadDacl(m_checked.Handle(), m_folder, Category, aces, grantsAll))
@@ -220,7 +219,7 @@ bool FolderPermissions::ResetUserPermissions()
 
 bool FolderPermissions::VerifyOwner() const
 {
-    constexpr wchar_t Category[] = L"VerifyOwner";
+    constexpr char Category[] = "VerifyOwner";
     const std::wstring checked = m_target.empty() ? m_folder : m_folder + L'\\' + m_target;
     // A target is opened as itself below the checked folder: a link there counts as no file.
     UniqueFileHandle target;
@@ -287,7 +286,7 @@ bool FolderPermissions::VerifyOwner() const
 
 bool FolderPermissions::TakeOwnership(bool toAdministrators) const
 {
-    constexpr wchar_t Category[] = L"TakeOwnership";
+    constexpr char Category[] = "TakeOwnership";
     std::wstring tool;
     GetSpecialFolder(CSIDL_SYSTEM, tool);
     tool += L"\\takeown.exe";

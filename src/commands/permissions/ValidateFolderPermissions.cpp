@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandValidateFolderPermissions";
+constexpr char Category[] = "RunCommandValidateFolderPermissions";
 
 void LogRefusal(const std::wstring& folder, const std::wstring& reason)
 {

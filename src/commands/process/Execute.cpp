@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandExecute";
+constexpr char Category[] = "RunCommandExecute";
 constexpr DWORD NoProcessId = static_cast<DWORD>(-1);
 
 struct StartedProcess

@@ -9,7 +9,7 @@
 
 namespace
 {
-void LogFailure(const wchar_t* category, const wchar_t* what, const std::wstring& path)
+void LogFailure(const char* category, const wchar_t* what, const std::wstring& path)
 {
     const DWORD error = ::GetLastError();
     LOG_ERROR(category, L"Failed to %s the program file '%s'. Error code 0x%X, '%s'.", what, path.c_str(),
@@ -17,7 +17,7 @@ void LogFailure(const wchar_t* category, const wchar_t* what, const std::wstring
 }
 } // namespace
 
-std::optional<HeldProgram> HoldProgramFile(const std::wstring& programFile, const wchar_t* category)
+std::optional<HeldProgram> HoldProgramFile(const std::wstring& programFile, const char* category)
 {
     HeldProgram held;
     held.file = OpenReadOnlyShared(programFile);

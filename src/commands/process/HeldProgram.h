@@ -15,4 +15,4 @@ struct HeldProgram
 
 // Opens the program file without write or delete sharing; empty, after an Error, when it cannot be opened
 // or its path cannot be read back through the handle.
-std::optional<HeldProgram> HoldProgramFile(const std::wstring& programFile, const wchar_t* category);
+std::optional<HeldProgram> HoldProgramFile(const std::wstring& programFile, const char* category);

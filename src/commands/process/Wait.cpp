@@ -1,18 +1,18 @@
 #include "commands/process/Wait.h"
 
 #include "engine/Keywords.h"
-#include "system/ProcessEnumeration.h"
 #include "engine/ScriptLine.h"
 #include "logging/Log.h"
 #include "platform/UniqueHandle.h"
 #include "reporting/Errors.h"
+#include "system/ProcessEnumeration.h"
 
 #include <cwchar>
 #include <optional>
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandWait";
+constexpr char Category[] = "RunCommandWait";
 // A process list that cannot be taken is tried again a few times, then the search gives up.
 constexpr int EnumerationAttempts = 5;
 constexpr DWORD EnumerationPauseMs = 200;

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandExecute";
+constexpr char Category[] = "RunCommandExecute";
 constexpr int Attempts = 50;
 constexpr DWORD AttemptPauseMs = 100;
 
@@ -22,7 +22,7 @@ BOOL CALLBACK EnumWindowsProc(HWND window, LPARAM context)
     GetWindowThreadProcessId(window, &owner);
     if (owner != search.processId)
         return TRUE;
-    LOG_INFO(L"EnumWindowsProc", L"Match found for process ID '%d', setting hWnd to '0x%X'.",
+    LOG_INFO("EnumWindowsProc", L"Match found for process ID '%d', setting hWnd to '0x%X'.",
              static_cast<int>(owner), static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window)));
     search.window = window;
     return FALSE;

@@ -34,7 +34,7 @@ void RunCommandDeleteRegistryRunOnce(ScriptLine& line)
         line.IsYes(Params::Self) ? std::wstring(Words::PavexSetup) : line.Get(Params::RegistryValueName);
     if (valueName.empty())
     {
-        LOG_ERROR(L"RunCommandDeleteRegistryRunOnce",
+        LOG_ERROR("RunCommandDeleteRegistryRunOnce",
                   L"Either the '%s' parameter or the '%s' parameter must be specified.", Params::Self,
                   Params::RegistryValueName);
         return;

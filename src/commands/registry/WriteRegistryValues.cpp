@@ -49,7 +49,7 @@ void RunCommandWriteRegistryString(SetupEngine& engine, ScriptLine& line)
     const std::optional<std::wstring> text = StringValueText(engine, line);
     if (!text)
         return;
-    LOG_INFO(L"RunCommandWriteRegistryString", L"Setting registry key HKCU'%s' string named '%s' to '%s'.",
+    LOG_INFO("RunCommandWriteRegistryString", L"Setting registry key HKCU'%s' string named '%s' to '%s'.",
              path.c_str(), name.c_str(), text->c_str());
     const UniqueRegKey key = CreateUserKey(path);
     // With neither a name nor a text only the key is wanted.
@@ -73,7 +73,7 @@ void RunCommandWriteRegistryDWORD(ScriptLine& line)
     const std::wstring& path = line.Get(Params::RegistryPath);
     const std::wstring& name = line.Get(Params::RegistryValueName);
     const DWORD value = DwordFromDecimal(line.Get(Params::RegistryValueData));
-    LOG_INFO(L"RunCommandWriteRegistryDWORD", L"Setting registry key HKCU'%s' string named '%s' to '%d'.",
+    LOG_INFO("RunCommandWriteRegistryDWORD", L"Setting registry key HKCU'%s' string named '%s' to '%d'.",
              path.c_str(), name.c_str(), static_cast<int>(value));
     const UniqueRegKey key = CreateUserKey(path);
     SetRegistryDword(key.Get(), name, value);

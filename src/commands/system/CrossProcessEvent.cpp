@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"RunCommandSetEvent";
+constexpr char Category[] = "RunCommandSetEvent";
 
 struct MappedViewTraits
 {

@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"StartWindowsService";
+constexpr char Category[] = "StartWindowsService";
 constexpr DWORD ConfigurationBufferBytes = 8192;
 
 struct ServiceHandleTraits

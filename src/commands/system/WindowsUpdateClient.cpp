@@ -17,27 +17,27 @@ void WindowsUpdateClient::Pause()
 {
     if (!m_updates)
     {
-        LOG_INFO(L"WindowsUpdateClient", L"Creating Automatic Updates object.");
+        LOG_INFO("WindowsUpdateClient", L"Creating Automatic Updates object.");
         EnterComApartment();
         CHECK_HRESULT(::CoCreateInstance(AutomaticUpdatesClass, nullptr, AnyServerContext, InterfaceId,
                                          reinterpret_cast<void**>(&m_updates)));
     }
-    LOG_INFO(L"WindowsUpdateClient", L"Calling Pause on Automatic Updates object.");
+    LOG_INFO("WindowsUpdateClient", L"Calling Pause on Automatic Updates object.");
     const HRESULT result = m_updates->Pause();
     if (FAILED(result))
-        LOG_ERROR(L"WindowsUpdateClient", L"Pause returned unexpected error code 0x%X.", result);
+        LOG_ERROR("WindowsUpdateClient", L"Pause returned unexpected error code 0x%X.", result);
 }
 
 void WindowsUpdateClient::Resume()
 {
     if (!m_updates)
     {
-        LOG_ERROR(L"WindowsUpdateClient",
+        LOG_ERROR("WindowsUpdateClient",
                   L"Resume called before Pause, Automatic Updates object not created, not resuming.");
         return;
     }
-    LOG_INFO(L"WindowsUpdateClient", L"Calling Resume on Automatic Updates object.");
+    LOG_INFO("WindowsUpdateClient", L"Calling Resume on Automatic Updates object.");
     const HRESULT result = m_updates->Resume();
     if (FAILED(result))
-        LOG_ERROR(L"WindowsUpdateClient", L"Resume returned unexpected error code 0x%X.", result);
+        LOG_ERROR("WindowsUpdateClient", L"Resume returned unexpected error code 0x%X.", result);
 }

@@ -15,7 +15,7 @@ void RunCommandWindowsUpdatePause(ScriptRun& run, ScriptLine& line)
 
 void RunCommandWindowsUpdateResume(ScriptRun& run, ScriptLine& line)
 {
-    constexpr wchar_t Category[] = L"RunCommandWindowsUpdateResume";
+    constexpr char Category[] = "RunCommandWindowsUpdateResume";
     if (run.engine.outcome.reboot == RebootNone)
     {
         LOG_INFO(Category, L"System restart not flagged, resuming Windows Update's Automatic Updates.");

@@ -1,9 +1,9 @@
 #include "system/download/BitsClient.h"
 
-#include "system/ComApartment.h"
-#include "system/download/CopyJobNotification.h"
 #include "logging/Log.h"
 #include "reporting/Errors.h"
+#include "system/ComApartment.h"
+#include "system/download/CopyJobNotification.h"
 #include "ui/MessageIds.h"
 #include "ui/Messages.h"
 #include "ui/ProgressDialog.h"
@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"Download";
+constexpr char Category[] = "Download";
 
 // The BITS manager class and interface, from their documentation.
 constexpr CLSID kClsidBackgroundCopyManager = {
@@ -254,7 +254,7 @@ ComPtr<IBackgroundCopyJob> BitsClient::RunForeground(const std::wstring& uri, co
 
 void BitsClient::CancelBackgroundCopyJobs()
 {
-    constexpr wchar_t Category[] = L"CancelBackgroundCopyJobs";
+    constexpr char Category[] = "CancelBackgroundCopyJobs";
     LOG_INFO(Category, L"Checking for background copy jobs.");
     for (const auto& [uri, jobId] : m_backgroundJobs)
     {
@@ -269,7 +269,7 @@ void BitsClient::CancelBackgroundCopyJobs()
 
 void BitsClient::RunWithProgressDialog(IBackgroundCopyJob* job)
 {
-    constexpr wchar_t Category[] = L"RunProgressDialog";
+    constexpr char Category[] = "RunProgressDialog";
     m_foreground = job;
     const ComPtr<CCopyJobNotification> notification = MakeCopyJobNotification(*this);
     // Ends the reports however the dialog ends, also when starting the job raised an error.

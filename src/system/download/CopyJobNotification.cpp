@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr wchar_t Category[] = L"CopyJobNotification";
+constexpr char Category[] = "CopyJobNotification";
 
 // The callback interface, from its documentation.
 constexpr IID kIidBackgroundCopyCallback = {

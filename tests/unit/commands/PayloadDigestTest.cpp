@@ -42,14 +42,14 @@ TEST_P(PinOfAFile, IsReadFromTheLineAndChecksTheFileThroughItsHandle)
     const PayloadDigest digest = ReadPayloadDigest(line, L"sha256");
     EXPECT_EQ(digest.kind, GetParam().kind);
     EXPECT_EQ(digest.IsPinned(), GetParam().kind != PayloadDigest::Kind::Absent);
-    EXPECT_EQ(IsWellFormed(digest, L"Test"), GetParam().kind != PayloadDigest::Kind::Malformed);
+    EXPECT_EQ(IsWellFormed(digest, "Test"), GetParam().kind != PayloadDigest::Kind::Malformed);
 
     const UniqueFileHandle file = OpenReadOnlyShared(m_file);
     ASSERT_TRUE(file);
-    EXPECT_EQ(FileMatchesDigest(digest, file.Get(), m_file, L"Test"), GetParam().fileOfAbcMatches);
+    EXPECT_EQ(FileMatchesDigest(digest, file.Get(), m_file, "Test"), GetParam().fileOfAbcMatches);
     // The same check again through the same handle: the digest is taken from the file's first byte.
-    EXPECT_EQ(FileMatchesDigest(digest, file.Get(), m_file, L"Test"), GetParam().fileOfAbcMatches);
-    EXPECT_EQ(FileAtPathMatchesDigest(digest, m_file, L"Test"), GetParam().fileOfAbcMatches);
+    EXPECT_EQ(FileMatchesDigest(digest, file.Get(), m_file, "Test"), GetParam().fileOfAbcMatches);
+    EXPECT_EQ(FileAtPathMatchesDigest(digest, m_file, "Test"), GetParam().fileOfAbcMatches);
 }
 
 const std::wstring kSixtyFiveDigits = std::wstring(kAbc) + L"0";
@@ -77,8 +77,8 @@ TEST(PinOfAMissingFile, FailsWhenPinnedAndPassesWhenNot)
     const std::wstring missing = scratch.File(L"missing.bin");
     EXPECT_FALSE(FileAtPathMatchesDigest(
         ReadPayloadDigest(ScriptLine(std::wstring(L"download|sha256=") + kEmpty), L"sha256"), missing,
-        L"Test"));
+        "Test"));
     EXPECT_TRUE(
-        FileAtPathMatchesDigest(ReadPayloadDigest(ScriptLine(L"download"), L"sha256"), missing, L"Test"));
+        FileAtPathMatchesDigest(ReadPayloadDigest(ScriptLine(L"download"), L"sha256"), missing, "Test"));
 }
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(ElevatedCopyLog, ConfiguredLogFileThatDoesNotExistIsNotCreated)
     const std::wstring path = ConfigureLogFile(Folder() + L"missing.log");
 
     EXPECT_FALSE(InitializeAsCopy());
-    LOG_ERROR(L"Test", Entry);
+    LOG_ERROR("Test", Entry);
 
     EXPECT_EQ(EnabledLogSeverities(), 0u);
     EXPECT_FALSE(Exists(path));
@@ -56,7 +56,7 @@ TEST_F(ElevatedCopyLog, ConfiguredLogFileThatDoesNotExistIsNotCreated)
 TEST_F(ElevatedCopyLog, DefaultLogFolderIsNotCreated)
 {
     EXPECT_FALSE(InitializeAsCopy());
-    LOG_ERROR(L"Test", Entry);
+    LOG_ERROR("Test", Entry);
 
     EXPECT_FALSE(Exists(TempFolder() + (Subfolder() + 1)));
 }
@@ -67,7 +67,7 @@ TEST_F(ElevatedCopyLog, PlainFileIsAppendedToAndNeverTruncated)
     WriteBytes(path, "earlier entry\r\n");
 
     ASSERT_TRUE(InitializeAsCopy()); // first writer of the file: its header is appended too
-    LOG_ERROR(L"Test", Entry);
+    LOG_ERROR("Test", Entry);
 
     const std::vector<std::string> lines = Lines(ReadFile(path));
     ASSERT_FALSE(lines.empty());
@@ -102,7 +102,7 @@ TEST_P(ElevatedCopyLogThroughLink, TargetKeepsItsBytes)
     ConfigureLogFile(folderLink ? link.Path() + L"\\target.log" : link.Path());
 
     EXPECT_FALSE(InitializeAsCopy());
-    LOG_ERROR(L"Test", Entry);
+    LOG_ERROR("Test", Entry);
 
     EXPECT_EQ(ReadFile(target), TargetBytes);
 }
@@ -125,7 +125,7 @@ TEST_F(ElevatedCopyLog, FileReplacedByALinkAfterStartUpIsNotWritten)
 
     {
         const HostLink link(name, target);
-        LOG_ERROR(L"Test", Entry);
+        LOG_ERROR("Test", Entry);
     }
 
     EXPECT_EQ(ReadFile(target), TargetBytes);
@@ -140,7 +140,7 @@ TEST_F(ElevatedCopyLog, FileWithASecondHardLinkIsNotWritten)
     ASSERT_TRUE(CreateHardLinkW(path.c_str(), target.c_str(), nullptr)) << GetLastError();
 
     EXPECT_FALSE(InitializeAsCopy());
-    LOG_ERROR(L"Test", Entry);
+    LOG_ERROR("Test", Entry);
 
     EXPECT_EQ(ReadFile(target), TargetBytes);
 }
@@ -151,7 +151,7 @@ TEST_F(ElevatedCopyLog, FolderAtTheLogPathIsNotWritten)
     ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
 
     EXPECT_FALSE(InitializeAsCopy());
-    LOG_ERROR(L"Test", Entry);
+    LOG_ERROR("Test", Entry);
 
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path)));
 }

@@ -28,8 +28,8 @@ class LogCalls : public LoggingFixture
 TEST_F(LogCalls, MessageWithTabsAndLineBreaksStaysOnOneLine)
 {
     Start({L"Message", L"Category"});
-    LOG_INFO(L"Run", L"one\ttwo\r\nthree\nfour\r%s", L"five\tsix");
-    LOG_INFO(L"Run", L"%s", L"a\nb");
+    LOG_INFO("Run", L"one\ttwo\r\nthree\nfour\r%s", L"five\tsix");
+    LOG_INFO("Run", L"%s", L"a\nb");
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{"one two  three four five six\tRun", "a b\tRun"}));
 }
 
@@ -37,9 +37,9 @@ TEST_F(LogCalls, FormattedTextIsCutTo4095Characters)
 {
     Start({L"Message"});
     const std::wstring longText(5000, L'w');
-    LOG_INFO(L"Run", L"%s", longText.c_str());
-    LOG_INFO(L"Run", L"%s", longText.substr(0, 4095).c_str());
-    LOG_INFO(L"Run", L"%s", longText.substr(0, 4094).c_str());
+    LOG_INFO("Run", L"%s", longText.c_str());
+    LOG_INFO("Run", L"%s", longText.substr(0, 4095).c_str());
+    LOG_INFO("Run", L"%s", longText.substr(0, 4094).c_str());
 
     const std::vector<std::string> lines = WrittenLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -51,9 +51,9 @@ TEST_F(LogCalls, FormattedTextIsCutTo4095Characters)
 TEST_F(LogCalls, FormatsFollowTheMicrosoftConventions)
 {
     Start({L"Message"});
-    LOG_INFO(L"Run", L"%s|%hs|%I64u|%d|0x%08x|%04s", L"wide", "narrow", 18446744073709551615ull, -5, 0xABCu,
+    LOG_INFO("Run", L"%s|%hs|%I64u|%d|0x%08x|%04s", L"wide", "narrow", 18446744073709551615ull, -5, 0xABCu,
              L"7");
-    LOG_INFO(L"Run", L"%I64d", -9000000000ll);
+    LOG_INFO("Run", L"%I64d", -9000000000ll);
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{"wide|narrow|18446744073709551615|-5|0x00000abc|0007",
                                                         "-9000000000"}));
 }
@@ -61,9 +61,9 @@ TEST_F(LogCalls, FormatsFollowTheMicrosoftConventions)
 TEST_F(LogCalls, CategoryAndTextReachTheFileAsUtf8)
 {
     Start({L"Category", L"Message"});
-    LOG_INFO(L"Wid\u00e9", L"%s %d", L"\u20ac", 1);
-    LOG_INFO(L"Run", L"%s", L"\U0001F600"); // a surrogate pair
-    LOG_INFO(L"Run", L"100%%");
+    LOG_INFO("Wid\u00e9", L"%s %d", L"\u20ac", 1);
+    LOG_INFO("Run", L"%s", L"\U0001F600"); // a surrogate pair
+    LOG_INFO("Run", L"100%%");
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{
                                   "Wid\xc3\xa9\t\xe2\x82\xac 1",
                                   "Run\t\xf0\x9f\x98\x80",
@@ -87,13 +87,13 @@ TEST_F(LogCalls, DisabledSeverityIsNeitherFormattedNorWritten)
         ++argumentsBuilt;
         return L"built";
     };
-    LOG_INFO(L"Run", L"%s", argument());
-    LOG_DEBUG(L"Run", L"%s", argument());
+    LOG_INFO("Run", L"%s", argument());
+    LOG_DEBUG("Run", L"%s", argument());
     EXPECT_EQ(argumentsBuilt, 0);
     // Called directly, the formatting forms test the mask before they read the format: a format that
     // would read a bad pointer does no harm.
-    LogFormat(SeverityWarning, L"Run", "f.cpp", 1, L"%s", reinterpret_cast<const wchar_t*>(1));
-    LOG_ERROR(L"Run", L"%s", argument());
+    LogFormat(SeverityWarning, "Run", "f.cpp", 1, L"%s", reinterpret_cast<const wchar_t*>(1));
+    LOG_ERROR("Run", L"%s", argument());
     EXPECT_EQ(argumentsBuilt, 1);
     EXPECT_EQ(ReadFile(path), "Error\tbuilt\r\n");
     EXPECT_EQ(LogEntryCount(), 1u);
@@ -102,11 +102,11 @@ TEST_F(LogCalls, DisabledSeverityIsNeitherFormattedNorWritten)
 TEST_F(LogCalls, EntryColumnCountsFromZero)
 {
     Start({L"Entry", L"Severity"});
-    LOG_ERROR(L"Run", L"a");
-    LOG_WARNING(L"Run", L"b");
-    LOG_INFO(L"Run", L"c");
-    LOG_DEBUG(L"Run", L"d");
-    LogFormat(32, L"Run", "f.cpp", 1, L"unknown severity bit: never enabled");
+    LOG_ERROR("Run", L"a");
+    LOG_WARNING("Run", L"b");
+    LOG_INFO("Run", L"c");
+    LOG_DEBUG("Run", L"d");
+    LogFormat(32, "Run", "f.cpp", 1, L"unknown severity bit: never enabled");
     EXPECT_EQ(WrittenLines(), (std::vector<std::string>{"0\tError", "1\tWarning", "2\tInfo", "3\tDebug"}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(LogCalls, WriteFailureTurnsLoggingOffForTheRestOfTheProcess)
     ASSERT_NE(EnabledLogSeverities(), 0u);
 
     const auto start = std::chrono::steady_clock::now();
-    LOG_ERROR(L"Run", L"lost");
+    LOG_ERROR("Run", L"lost");
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(EnabledLogSeverities(), 0u);
     EXPECT_EQ(LogEntryCount(), 1u);
@@ -125,7 +125,7 @@ TEST_F(LogCalls, WriteFailureTurnsLoggingOffForTheRestOfTheProcess)
     EXPECT_GE(elapsed, std::chrono::milliseconds(900));
 
     std::filesystem::create_directories(Folder() + L"missing\\parent");
-    LOG_ERROR(L"Run", L"stays off");
+    LOG_ERROR("Run", L"stays off");
     EXPECT_EQ(LogEntryCount(), 1u);
     EXPECT_FALSE(std::filesystem::exists(Folder() + L"missing\\parent\\x.log"));
 }
@@ -176,11 +176,11 @@ TEST_F(LogCalls, MutexTimeOutDropsTheEntryAndTurnsLoggingOff)
     Start({L"Message"});
     SetLogMutexTimeoutForTests(200);
     MutexHolder holder(L"Pavex Log File calls.log", false);
-    LOG_ERROR(L"Run", L"dropped");
+    LOG_ERROR("Run", L"dropped");
     EXPECT_EQ(EnabledLogSeverities(), 0u);
     EXPECT_EQ(LogEntryCount(), 0u);
     holder.Join();
-    LOG_ERROR(L"Run", L"still off");
+    LOG_ERROR("Run", L"still off");
     EXPECT_EQ(ReadFile(m_path), "");
 }
 
@@ -192,7 +192,7 @@ TEST_F(LogCalls, AbandonedMutexStillLetsTheEntryThrough)
         MutexHolder holder(L"Pavex Log File calls.log", true);
         holder.Join();
     }
-    LOG_ERROR(L"Run", L"written");
+    LOG_ERROR("Run", L"written");
     EXPECT_NE(EnabledLogSeverities(), 0u);
     EXPECT_EQ(ReadFile(m_path), "written\r\n");
 }
@@ -207,7 +207,7 @@ TEST_F(LogCalls, ThreadsOfOneProcessNeverInterleave)
             []
             {
                 for (int i = 0; i < PerThread; ++i)
-                    LOG_INFO(L"Run", L"%d %s", i, std::wstring(100, L'x').c_str());
+                    LOG_INFO("Run", L"%d %s", i, std::wstring(100, L'x').c_str());
             });
     for (std::thread& thread : threads)
         thread.join();

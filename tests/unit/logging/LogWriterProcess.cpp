@@ -28,7 +28,7 @@ int wmain(int argc, wchar_t** argv)
 
     if (!InitializeLoggingFromKey(baseKey, GetModuleHandleW(nullptr), true, true, nullptr))
         return 2;
-    LOG_INFO(L"Writer", L"%s before", tag);
+    LOG_INFO("Writer", L"%s before", tag);
     SetEvent(ready);
 
     const std::wstring padding(200, L'x');
@@ -37,7 +37,7 @@ int wmain(int argc, wchar_t** argv)
         const bool takingTurns = i < turns;
         if (takingTurns && WaitForSingleObject(myTurn, 60000) != WAIT_OBJECT_0)
             return 3;
-        LOG_INFO(L"Writer", L"%s %d %s", tag, i, padding.c_str());
+        LOG_INFO("Writer", L"%s %d %s", tag, i, padding.c_str());
         if (takingTurns)
             SetEvent(otherTurn);
     }

@@ -40,7 +40,7 @@ TEST_F(Configuration, NoKeyAtAllLogsIntoTheTempFolderAndWritesNothingToTheRegist
     EXPECT_EQ(EnabledSeverities, EnabledLogSeverities());
     EXPECT_EQ(LogFileName(), LogNameOfProcess());
     EXPECT_EQ(LogFilePath(), folder + LogNameOfProcess());
-    LOG_INFO(L"Run", L"entry %d", 1);
+    LOG_INFO("Run", L"entry %d", 1);
     EXPECT_NE(ReadFile(LogFilePath()).find("\tInfo\tRun\tentry 1\r\n"), std::string::npos);
     EXPECT_FALSE(KeyExists(BaseKey()));
 }
@@ -105,7 +105,7 @@ TEST_P(LoggingOff, TouchesNeitherRegistryNorFile)
     EXPECT_TRUE(Initialize(testCase.enableByDefault, true));
     EXPECT_EQ(EnabledLogSeverities(), 0u);
     EXPECT_TRUE(LogFilePath().empty());
-    LOG_ERROR(L"Run", L"not written");
+    LOG_ERROR("Run", L"not written");
     EXPECT_FALSE(std::filesystem::exists(folder));
     if (testCase.processEnabled)
         EXPECT_FALSE(ValueExists(ProcessKey(), L"SeverityError"));
@@ -152,7 +152,7 @@ TEST_F(Configuration, LogFilePathIsMadeFullAndLowerCase)
         c = static_cast<wchar_t>(c >= L'A' && c <= L'Z' ? c + 32 : c);
     EXPECT_EQ(LogFilePath(), expected);
     EXPECT_EQ(LogFileName(), L"custom log.txt");
-    LOG_WARNING(L"Run", L"here");
+    LOG_WARNING("Run", L"here");
     EXPECT_NE(ReadFile(Folder() + L"custom log.txt").find("\tWarning\tRun\there\r\n"), std::string::npos);
 }
 
@@ -168,7 +168,7 @@ TEST_F(Configuration, LogFileNearExe)
 
     EXPECT_EQ(LogFilePath(), expectedPath);
     EXPECT_EQ(LogFileName(), LogNameOfProcess());
-    LOG_ERROR(L"Run", L"beside the program");
+    LOG_ERROR("Run", L"beside the program");
     EXPECT_NE(ReadFile(expectedPath).find("beside the program"), std::string::npos);
 }
 
@@ -185,7 +185,7 @@ TEST_F(Configuration, DefaultHeaderAndColumns)
     UseLogFile(L"header.log", {});
     RegDeleteTreeW(HKEY_CURRENT_USER, (ProcessKey() + L"\\Columns").c_str());
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"LoadScriptFile", L"Loading '%s'.", L"C:\\x.tvxdat");
+    LOG_INFO("LoadScriptFile", L"Loading '%s'.", L"C:\\x.tvxdat");
 
     const std::vector<std::string> lines = Lines(ReadFile(LogFilePath()));
     ASSERT_EQ(lines.size(), 5u);
@@ -224,8 +224,8 @@ TEST_F(Configuration, ColumnsKeyWithoutFirstValueGivesEmptyLines)
     const std::wstring path = UseLogFile(L"empty.log", {});
     SetString(ProcessKey() + L"\\Columns", L"2", L"Message"); // never reached without "1"
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Run", L"first");
-    LOG_ERROR(L"Run", L"second");
+    LOG_INFO("Run", L"first");
+    LOG_ERROR("Run", L"second");
     // The column-name line is empty too.
     EXPECT_EQ(ReadFile(path), "\r\n\r\n\r\n");
 }
@@ -235,7 +235,7 @@ TEST_F(Configuration, ColumnNamesIgnoreCaseAndTheFirstUnknownNameEndsTheList)
     SetDword(ProcessKey(), L"FullHeader", 0);
     const std::wstring path = UseLogFile(L"names.log", {L"message", L"NoSuchColumn", L"DateTime"});
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Run", L"only the message");
+    LOG_INFO("Run", L"only the message");
     EXPECT_EQ(ReadFile(path), "Message\r\nonly the message\r\n");
 }
 
@@ -244,7 +244,7 @@ TEST_F(Configuration, EmptyColumnNameEndsTheList)
     SetDword(ProcessKey(), L"FullHeader", 0);
     const std::wstring path = UseLogFile(L"names.log", {L"SEVERITY", L"", L"Message"});
     ASSERT_TRUE(Initialize());
-    LOG_WARNING(L"Run", L"x");
+    LOG_WARNING("Run", L"x");
     EXPECT_EQ(ReadFile(path), "Severity\r\nWarning\r\n");
 }
 
@@ -254,7 +254,7 @@ TEST_F(Configuration, MemUsageColumnLoadsPsapi)
     SetDword(ProcessKey(), L"ColumnNames", 0);
     const std::wstring path = UseLogFile(L"memory.log", {L"MemUsage"});
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Run", L"x");
+    LOG_INFO("Run", L"x");
     const std::string text = ReadFile(path);
     EXPECT_TRUE(std::regex_match(text, std::regex("[1-9]\\d*K\r\n"))) << text;
 }
@@ -266,7 +266,7 @@ TEST_F(Configuration, CategoriesDoNotFilterEntries)
     SetDword(ProcessKey(), L"ColumnNames", 0);
     const std::wstring path = UseLogFile(L"categories.log", {L"Category"});
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Run", L"x");
+    LOG_INFO("Run", L"x");
     EXPECT_EQ(ReadFile(path), "Run\r\n");
 }
 
@@ -299,11 +299,11 @@ TEST_P(SecondStart, TruncatesUnlessAlwaysAppend)
     const std::wstring path = UseLogFile(L"restart.log", {L"Message"});
 
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Reboot", L"before the restart");
+    LOG_INFO("Reboot", L"before the restart");
     ShutdownLogging();
     ResetLoggingForTests();
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Module", L"after the restart");
+    LOG_INFO("Module", L"after the restart");
 
     const std::string text = ReadFile(path);
     EXPECT_EQ(text.find("before the restart\r\n") != std::string::npos, testCase.appends) << text;
@@ -343,7 +343,7 @@ TEST_F(Configuration, ExistingMutexMeansAnotherProcessOwnsTheFile)
     ASSERT_NE(other, nullptr);
 
     ASSERT_TRUE(Initialize());
-    LOG_INFO(L"Run", L"appended");
+    LOG_INFO("Run", L"appended");
     CloseHandle(other);
     EXPECT_EQ(ReadFile(path), "earlier lines\r\nappended\r\n");
 }

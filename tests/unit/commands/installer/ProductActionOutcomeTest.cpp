@@ -35,7 +35,7 @@ TEST_P(ProductActionOutcome, RecordsTheCodeFlagsTheRebootAndLogsIt)
 
     SetupEngine engine;
     ScriptLine line(L"uninstall|product-code={0}|result=failure");
-    RecordProductActionOutcome(engine, line, c.code, L"MsiConfigureProductExW", L"RunCommandUninstall");
+    RecordProductActionOutcome(engine, line, c.code, L"MsiConfigureProductExW", "RunCommandUninstall");
     ShutdownLogging();
 
     EXPECT_EQ(Narrow(line.Get(L"result")), c.result);

@@ -66,7 +66,7 @@ class HeldProgramAttack : public testing::TestWithParam<Attack>
 TEST_P(HeldProgramAttack, IsRefusedWhileTheProgramIsHeld)
 {
     {
-        const std::optional<HeldProgram> held = HoldProgramFile(m_program, L"Test");
+        const std::optional<HeldProgram> held = HoldProgramFile(m_program, "Test");
         ASSERT_TRUE(held.has_value());
         EXPECT_FALSE(GetParam().succeeds(m_program, m_other));
         EXPECT_EQ(ReadBytes(m_program), "checked bytes"); // others may still read it, as a loader does
@@ -86,7 +86,7 @@ TEST(HeldProgram, IsStartedByTheHeldFilesOwnFullPath)
     const std::wstring roundabout = scratch.File(L"sub\\..\\Program.exe");
     CreateDirectoryW(scratch.File(L"sub").c_str(), nullptr);
 
-    const std::optional<HeldProgram> held = HoldProgramFile(roundabout, L"Test");
+    const std::optional<HeldProgram> held = HoldProgramFile(roundabout, "Test");
     ASSERT_TRUE(held.has_value());
     EXPECT_EQ(CompareStringOrdinal(held->path.c_str(), -1, program.c_str(), -1, TRUE), CSTR_EQUAL)
         << testing::PrintToString(held->path);
@@ -95,6 +95,6 @@ TEST(HeldProgram, IsStartedByTheHeldFilesOwnFullPath)
 TEST(HeldProgram, AMissingProgramIsNotHeld)
 {
     const ScratchFolder scratch;
-    EXPECT_FALSE(HoldProgramFile(scratch.File(L"Missing.exe"), L"Test").has_value());
+    EXPECT_FALSE(HoldProgramFile(scratch.File(L"Missing.exe"), "Test").has_value());
 }
 } // namespace

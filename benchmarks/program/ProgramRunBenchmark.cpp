@@ -1,7 +1,10 @@
 // Runs of the real program, each side by side with a reference in this one Wine session, logging off:
 //  - the processor: an 800,000-line script of blocks, comments and unhandled commands, run by this
 //    build and by an older build (PAVEX_BENCH_OLDER_PROGRAM, a Windows path), in lines per second;
-//  - start-up: an empty script, against a statically linked windowed program that only returns.
+//  - start-up: an empty script, against a statically linked windowed program that only returns; beside
+//    it, the floor that start-up cannot go below: a program that only looks up the Documents folder
+//    through Shell32 (under Wine, loading Shell32 with User32 takes most of the time), and the older
+//    build on the same script.
 // Runs alternate between the two programs and the best run of each counts, so load on the machine
 // slows both alike.
 #include "../LongScript.h"
@@ -147,6 +150,7 @@ int main()
     const std::wstring folder = ModuleFolder();
     const std::wstring program = folder + L"..\\..\\src\\PavexSetup.exe";
     const std::wstring returnAtOnce = folder + PAVEX_RETURN_AT_ONCE_EXE;
+    const std::wstring lookUpDocuments = folder + PAVEX_LOOK_UP_DOCUMENTS_EXE;
     const std::wstring older = Environment(L"PAVEX_BENCH_OLDER_PROGRAM");
 
     // Logging off, and a user who chose the language before (no language dialog).
@@ -168,8 +172,12 @@ int main()
     }
 
     int status = 0;
-    const std::vector<double> startup =
-        BestTimes({ProgramRun(program, emptyScript), L"\"" + returnAtOnce + L"\""}, 20);
+    const bool hasOlder = !older.empty() && FileExists(older);
+    std::vector<std::wstring> startupRuns{ProgramRun(program, emptyScript), L"\"" + returnAtOnce + L"\"",
+                                          L"\"" + lookUpDocuments + L"\""};
+    if (hasOlder)
+        startupRuns.push_back(ProgramRun(older, emptyScript));
+    const std::vector<double> startup = BestTimes(startupRuns, 20);
     if (startup.empty())
     {
         std::printf("start-up: a run failed\n");
@@ -180,9 +188,14 @@ int main()
         std::printf("start-up, empty script: %.1f ms, a program that only returns: %.1f ms, ratio %.2f "
                     "(target at most 1.10)\n",
                     startup[0] * 1000.0, startup[1] * 1000.0, startup[0] / startup[1]);
+        std::printf("  a program that only looks up the Documents folder: %.1f ms, ratio %.2f\n",
+                    startup[2] * 1000.0, startup[0] / startup[2]);
+        if (hasOlder)
+            std::printf("  the older build, empty script: %.1f ms, ratio %.2f\n", startup[3] * 1000.0,
+                        startup[0] / startup[3]);
     }
 
-    if (older.empty() || !FileExists(older))
+    if (!hasOlder)
     {
         std::printf("processor: no older build to compare with (PAVEX_BENCH_OLDER_PROGRAM)\n");
     }

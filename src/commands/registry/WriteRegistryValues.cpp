@@ -60,7 +60,8 @@ void RunCommandWriteRegistryString(SetupEngine& engine, ScriptLine& line)
 
 DWORD DwordFromDecimal(const std::wstring& text)
 {
-    const long long number = std::wcstoll(text.c_str(), nullptr, 10);
+    // The C runtime's own conversion: mingw's wcstoll would be linked into the program for this one call.
+    const long long number = _wcstoi64(text.c_str(), nullptr, 10);
     if (number < INT_MIN)
         return static_cast<DWORD>(INT_MIN);
     if (number > static_cast<long long>(UINT32_MAX))

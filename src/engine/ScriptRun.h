@@ -85,18 +85,27 @@ struct ScriptRun
     // the run ends (one per type).
     template <typename T> T& PerRun()
     {
-        std::shared_ptr<void>& slot = m_perRunObjects[&PerRunKey<T>];
+        std::unique_ptr<PerRunObject>& slot = m_perRunObjects[&PerRunKey<T>];
         if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+            slot = std::make_unique<PerRunHolder<T>>();
+        return static_cast<PerRunHolder<T>&>(*slot).value;
     }
 
   private:
+    // A per-run object of any type, destroyed through its base (no shared ownership is needed).
+    struct PerRunObject
+    {
+        virtual ~PerRunObject() = default;
+    };
+    template <typename T> struct PerRunHolder final : PerRunObject
+    {
+        T value;
+    };
     // One address per type, without run-time type information.
     template <typename T> static constexpr char PerRunKey = 0;
-    std::map<const void*, std::shared_ptr<void>> m_perRunObjects;
+    std::map<const void*, std::unique_ptr<PerRunObject>> m_perRunObjects;
     int m_currentLine = 0; // the line being processed
-    int m_goOnAt = -1;      // the line a step asked to go on at, or -1
+    int m_goOnAt = -1;     // the line a step asked to go on at, or -1
 
     // Indices of stored conditional lines without "success", ascending. A step may mark earlier lines
     // "success" behind the processor's back (they are dropped when met) but must not reopen one.

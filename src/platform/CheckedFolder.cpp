@@ -1,4 +1,5 @@
 #include "platform/CheckedFolder.h"
+#include "platform/PathNames.h"
 
 #include <cstring>
 #include <vector>
@@ -13,24 +14,21 @@ std::wstring WithoutFinalSeparator(std::wstring path)
     return path;
 }
 
-std::wstring FullPath(const std::wstring& path)
-{
-    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    std::wstring full(needed, L'\0');
-    const DWORD length = needed == 0 ? 0 : ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed)
-        return path;
-    full.resize(length);
-    return full;
-}
-
-// Short (8.3) components written long, as the final path has them.
+// Short (8.3) components written long, as the final path has them. One call for a path of ordinary
+// length: each call walks every folder of the path again.
 std::wstring LongPath(const std::wstring& path)
 {
-    const DWORD needed = ::GetLongPathNameW(path.c_str(), nullptr, 0);
-    std::wstring longPath(needed, L'\0');
-    const DWORD length = needed == 0 ? 0 : ::GetLongPathNameW(path.c_str(), longPath.data(), needed);
-    if (length == 0 || length >= needed)
+    std::wstring longPath(MAX_PATH, L'\0');
+    DWORD length = ::GetLongPathNameW(path.c_str(), longPath.data(), MAX_PATH);
+    if (length >= MAX_PATH)
+    {
+        const DWORD needed = length;
+        longPath.assign(needed, L'\0');
+        length = ::GetLongPathNameW(path.c_str(), longPath.data(), needed);
+        if (length >= needed)
+            return path;
+    }
+    if (length == 0)
         return path;
     longPath.resize(length);
     return longPath;
@@ -115,7 +113,7 @@ bool RenameOverPath(HANDLE file, const std::wstring& target)
 
 CheckedFolder::CheckedFolder(const std::wstring& folder)
 {
-    const std::wstring expected = WithoutFinalSeparator(ExtendedPath(LongPath(FullPath(folder))));
+    const std::wstring expected = WithoutFinalSeparator(ExtendedPath(LongPath(FullPathName(folder))));
     // Without delete sharing nobody can rename or delete the folder while it is held; a link is opened
     // as itself, so that it shows as one.
     m_folder.Reset(::CreateFileW(expected.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,

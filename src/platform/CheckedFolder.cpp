@@ -1,4 +1,5 @@
 #include "platform/CheckedFolder.h"
+
 #include "platform/PathNames.h"
 
 #include <cstring>
